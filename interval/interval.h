@@ -1,0 +1,159 @@
+// INTERVAL: a closed interval [inf, sup] of doubles with outward-rounded
+// arithmetic. Every operation takes its own rounding guard (rounding.h), so the
+// result encloses the exact result whatever rounding mode the caller had, and
+// the caller's mode is left as it was.
+#pragma once
+
+#include <algorithm>
+#include <iosfwd>
+
+#include "interval/rounding.h"
+
+class INTERVAL {
+ public:
+  double inf;
+  double sup;
+
+  INTERVAL() noexcept : inf(0.0), sup(0.0) {}
+  // The point interval [x, x].
+  explicit INTERVAL(double x) noexcept : inf(x), sup(x) {}
+  // [min(a, b), max(a, b)]: the order of the bounds does not matter.
+  INTERVAL(double a, double b) noexcept : inf(std::min(a, b)), sup(std::max(a, b)) {}
+
+  // Builds [lo, hi] from bounds already known to be ordered.
+  static INTERVAL FromBounds(double lo, double hi) noexcept {
+    INTERVAL r;
+    r.inf = lo;
+    r.sup = hi;
+    return r;
+  }
+
+  INTERVAL& operator+=(const INTERVAL& y) noexcept;
+  INTERVAL& operator-=(const INTERVAL& y) noexcept;
+  INTERVAL& operator*=(const INTERVAL& y) noexcept;
+};
+
+namespace interval_detail {
+
+// Adding +0 in upward mode turns a -0 bound into +0, so point results such as
+// 0 * pi print and compare as plain zero.
+inline double clean_zero(double v) noexcept { return v + 0.0; }
+
+inline void fence_bounds(INTERVAL& x) noexcept {
+  rounding::fence(x.inf);
+  rounding::fence(x.sup);
+}
+
+}  // namespace interval_detail
+
+inline double Inf(const INTERVAL& x) noexcept { return x.inf; }
+inline double Sup(const INTERVAL& x) noexcept { return x.sup; }
+
+inline INTERVAL Hull(double a, double b) noexcept { return INTERVAL(a, b); }
+inline INTERVAL Hull(const INTERVAL& x, const INTERVAL& y) noexcept {
+  return INTERVAL::FromBounds(std::min(x.inf, y.inf), std::max(x.sup, y.sup));
+}
+
+inline INTERVAL operator-(INTERVAL x) noexcept { return INTERVAL::FromBounds(-x.sup, -x.inf); }
+
+inline INTERVAL operator+(INTERVAL x, INTERVAL y) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  interval_detail::fence_bounds(y);
+  INTERVAL r = INTERVAL::FromBounds(rounding::add_down(x.inf, y.inf), rounding::add_up(x.sup, y.sup));
+  interval_detail::fence_bounds(r);
+  return r;
+}
+
+inline INTERVAL operator-(INTERVAL x, INTERVAL y) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  interval_detail::fence_bounds(y);
+  INTERVAL r = INTERVAL::FromBounds(rounding::sub_down(x.inf, y.sup), rounding::sub_up(x.sup, y.inf));
+  interval_detail::fence_bounds(r);
+  return r;
+}
+
+inline INTERVAL operator*(INTERVAL x, INTERVAL y) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  interval_detail::fence_bounds(y);
+  // Upper bound: the largest of the four corner products rounded up. Lower
+  // bound: minus the largest of the negated products rounded up.
+  const double hi = std::max(std::max(x.inf * y.inf, x.inf * y.sup), std::max(x.sup * y.inf, x.sup * y.sup));
+  double nxi = -x.inf, nxs = -x.sup;
+  rounding::fence(nxi);
+  rounding::fence(nxs);
+  const double nlo = std::max(std::max(nxi * y.inf, nxi * y.sup), std::max(nxs * y.inf, nxs * y.sup));
+  INTERVAL r = INTERVAL::FromBounds(interval_detail::clean_zero(-nlo), interval_detail::clean_zero(hi));
+  interval_detail::fence_bounds(r);
+  return r;
+}
+
+inline INTERVAL operator+(INTERVAL x, double r) noexcept { return x + INTERVAL(r); }
+inline INTERVAL operator+(double r, INTERVAL x) noexcept { return INTERVAL(r) + x; }
+inline INTERVAL operator-(INTERVAL x, double r) noexcept { return x - INTERVAL(r); }
+inline INTERVAL operator-(double r, INTERVAL x) noexcept { return INTERVAL(r) - x; }
+inline INTERVAL operator*(INTERVAL x, double r) noexcept { return x * INTERVAL(r); }
+inline INTERVAL operator*(double r, INTERVAL x) noexcept { return INTERVAL(r) * x; }
+
+// Division by a real divisor r != 0.
+inline INTERVAL operator/(INTERVAL x, double r) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  rounding::fence(r);
+  const double a = x.inf, b = x.sup;
+  INTERVAL q = r > 0 ? INTERVAL::FromBounds(rounding::div_down(a, r), rounding::div_up(b, r))
+                     : INTERVAL::FromBounds(rounding::div_down(b, r), rounding::div_up(a, r));
+  q.inf = interval_detail::clean_zero(q.inf);
+  q.sup = interval_detail::clean_zero(q.sup);
+  interval_detail::fence_bounds(q);
+  return q;
+}
+
+inline INTERVAL& INTERVAL::operator+=(const INTERVAL& y) noexcept { return *this = *this + y; }
+inline INTERVAL& INTERVAL::operator-=(const INTERVAL& y) noexcept { return *this = *this - y; }
+inline INTERVAL& INTERVAL::operator*=(const INTERVAL& y) noexcept { return *this = *this * y; }
+
+// inf + (sup - inf) * 0.5 under upward rounding: a double inside the interval.
+inline double Mid(INTERVAL x) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  double m = x.inf + (x.sup - x.inf) * 0.5;
+  rounding::fence(m);
+  return m;
+}
+
+// sup - inf rounded upward: never below the true width.
+inline double Diam(INTERVAL x) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  double d = x.sup - x.inf;
+  rounding::fence(d);
+  return d;
+}
+
+// Largest absolute value of the interval's points (exact).
+inline double Mag(const INTERVAL& x) noexcept { return std::max(-x.inf, x.sup); }
+
+inline bool Contains(const INTERVAL& x, double v) noexcept { return x.inf <= v && v <= x.sup; }
+inline bool Subset(const INTERVAL& inner, const INTERVAL& outer) noexcept {
+  return outer.inf <= inner.inf && inner.sup <= outer.sup;
+}
+// Subset of the interior.
+inline bool StrictSubset(const INTERVAL& inner, const INTERVAL& outer) noexcept {
+  return outer.inf < inner.inf && inner.sup < outer.sup;
+}
+inline bool Disjoint(const INTERVAL& x, const INTERVAL& y) noexcept { return x.sup < y.inf || y.sup < x.inf; }
+// Intersection; only meaningful when the two intervals are not disjoint.
+inline INTERVAL Intersect(const INTERVAL& x, const INTERVAL& y) noexcept {
+  return INTERVAL::FromBounds(std::max(x.inf, y.inf), std::min(x.sup, y.sup));
+}
+
+// Enclosures of the ranges of sin, cos and arctan over the argument.
+INTERVAL Sin(INTERVAL x);
+INTERVAL Cos(INTERVAL x);
+INTERVAL ArcTan(INTERVAL x);
+
+// Writes "[inf,sup]" in the stream's current format.
+std::ostream& operator<<(std::ostream& os, const INTERVAL& x);

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the program (Release) and runs the whole proof in this folder. The
+# drawings and statistics go to Result/; the console output is kept in
+# proof-console.log as well as shown.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPENDULUM_BUILD_TESTS=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target pendulum_proof
+mkdir -p Result
+./build/proof/pendulum_proof < /dev/null | tee proof-console.log | grep -v -E '^( \*\*\* |$)' || true
