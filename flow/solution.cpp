@@ -1,0 +1,3 @@
+#include "flow/solution.h"
+
+std::vector<SOLUTION> Solutions;
