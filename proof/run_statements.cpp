@@ -29,16 +29,15 @@ void Pause(std::istream& in) {
   std::getline(in, line);
 }
 
-bool RunGroups(const std::vector<StatementGroup>& groups, ProofFunction proof, std::istream& in, std::ostream& out) {
+void RunStatements(const std::vector<StatementGroup>& groups, ProofFunction proof, std::istream& in,
+                   std::ostream& out) {
   bool all_hold = true;
   for (const StatementGroup& group : groups) {
     if (RunGroup(group, proof)) continue;
     all_hold = false;
     Announce(group.failure_message, in, out);
   }
-  return all_hold;
+  if (all_hold) Announce("All conditions are SUCCESSFUL!", in, out);
 }
 
-void RunAllStatements(std::istream& in, std::ostream& out) {
-  if (RunGroups(StatementGroups(), Proof, in, out)) Announce("All conditions are SUCCESSFUL!", in, out);
-}
+void RunAllStatements(std::istream& in, std::ostream& out) { RunStatements(StatementGroups(), Proof, in, out); }

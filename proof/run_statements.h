@@ -16,9 +16,10 @@ void Pause(std::istream& in);
 // Proves the statements of every group with proof, starting from
 // PendulumStartingArea with display flag 0. The first failure in a group ends
 // that group and its message goes to out, followed by a pause; the next group
-// runs regardless. True when every group succeeded.
-bool RunGroups(const std::vector<StatementGroup>& groups, ProofFunction proof, std::istream& in, std::ostream& out);
+// runs regardless. When every group holds, "All conditions are SUCCESSFUL!"
+// and a pause follow the last group.
+void RunStatements(const std::vector<StatementGroup>& groups, ProofFunction proof, std::istream& in,
+                   std::ostream& out);
 
-// The whole program after Init: the four groups with Proof, then "All
-// conditions are SUCCESSFUL!" and a pause when all of them hold.
+// The whole program after Init: the four groups, each statement with Proof.
 void RunAllStatements(std::istream& in, std::ostream& out);
