@@ -56,7 +56,8 @@ class GhostscriptTest : public ::testing::Test {
 
   void SetUp() override {
     if (!gs_available_) GTEST_SKIP() << "Ghostscript (gs) is not installed: the drawings are not rendered";
-    }
+    ASSERT_TRUE(proved_) << "Cond13 was not proved";
+  }
 
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
