@@ -1,0 +1,34 @@
+// Consequence of statement 4: an image surely away from L, M and R (moved by
+// 0, -1, +1 turns) is accepted; any other image only when no step of the
+// trajectory that led to it may reach the forbidden angles.
+#include "catalogue/cond_cons.h"
+#include "catalogue/figures.h"
+#include "catalogue/off_strip.h"
+#include "flow/solution.h"
+
+namespace {
+
+// The a priori enclosure of one step (angle a, velocity w) may touch a
+// forbidden state: angle 0 with velocity >= 0, angle below -6.28 or above
+// 12.56, or an angle in [6.28, 6.29] with velocity <= 0.
+bool StepMayViolate(const INTERVAL& a, const INTERVAL& w) {
+  return (Inf(a) <= 0.0 && Sup(a) >= 0.0 && Sup(w) >= 0.0) || Inf(a) < -6.28 || Sup(a) > 12.56 ||
+         (Inf(a) < 6.29 && Sup(a) > 6.28 && Inf(w) <= 0.0);
+}
+
+// Visits every record, also after a violation.
+bool TrajectoryStaysClear() {
+  bool clear = true;
+  for (const SOLUTION& step : Solutions) {
+    if (StepMayViolate(step.InitEncl(2), step.InitEncl(3))) clear = false;
+  }
+  return clear;
+}
+
+}  // namespace
+
+bool PendulumConsequence4(SearchingArea image) {
+  const bool result = SurelyOffQuadrilaterals(image, {&L, &M, &R}) || TrajectoryStaysClear();
+  Solutions.clear();
+  return result;
+}

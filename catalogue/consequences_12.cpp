@@ -1,0 +1,52 @@
+// Consequences of statements 1 and 2: the image, moved by -1, 0 and +1 turns,
+// lies surely outside the strip, and moved by fixed numbers of turns it lies
+// surely in a region bounded by lines through D2, B2, O, U, P and V.
+#include "catalogue/cond_cons.h"
+#include "catalogue/figures.h"
+#include "catalogue/moved_image.h"
+#include "catalogue/off_strip.h"
+#include "geometry/half_plane.h"
+
+namespace {
+
+// Half-planes H1 to H5 of one statement, each right of its directed line.
+struct TargetRegion {
+  HalfPlane h1, h2, h3, h4, h5;
+};
+
+HalfPlane Through(const INTERVAL& ax, const INTERVAL& ay, const INTERVAL& bx, const INTERVAL& by) {
+  return HalfPlane{ax, ay, bx, by};
+}
+
+// Statement 1: left of D2 and of B2 (D2->U, O->B2); then right of P (P'->P)
+// and below the line P->V, or else right of V (V->V').
+TargetRegion RegionOfStatement1() {
+  return TargetRegion{Through(D2x, D2y, Ux, Uy), Through(Ox, Oy, B2x, B2y), Through(Px, PBelowY(), Px, Py),
+                      Through(Px, Py, Vx, Vy), Through(Vx, Vy, Vx, VAboveY())};
+}
+
+// Statement 2: right of D2 and of B2 (U->D2, B2->O); then left of V (V'->V)
+// and above the line V->P, or else left of P (P->P').
+TargetRegion RegionOfStatement2() {
+  return TargetRegion{Through(Ux, Uy, D2x, D2y), Through(B2x, B2y, Ox, Oy), Through(Vx, VAboveY(), Vx, Vy),
+                      Through(Vx, Vy, Px, Py), Through(Px, Py, Px, PBelowY())};
+}
+
+bool StripConsequence(const SearchingArea& image, int k1, int k2, const TargetRegion& region) {
+  if (!SurelyOffQuadrilaterals(image, {&L, &C1, &M, &C2, &R})) return false;
+  const SearchingArea first = Moved(image, k1);
+  if (!region.h1.SureIn(first)) return false;
+  if (!region.h2.SureIn(first)) return false;
+  const SearchingArea second = Moved(image, k2);
+  if (region.h3.SureIn(second) && region.h4.SureIn(second)) return true;
+  return region.h5.SureIn(second);
+}
+
+}  // namespace
+
+bool PendulumConsequence11(SearchingArea image) { return StripConsequence(image, 1, 2, RegionOfStatement1()); }
+bool PendulumConsequence12(SearchingArea image) { return StripConsequence(image, 0, 1, RegionOfStatement1()); }
+bool PendulumConsequence13(SearchingArea image) { return StripConsequence(image, -1, 0, RegionOfStatement1()); }
+bool PendulumConsequence21(SearchingArea image) { return StripConsequence(image, 1, 1, RegionOfStatement2()); }
+bool PendulumConsequence22(SearchingArea image) { return StripConsequence(image, 0, 0, RegionOfStatement2()); }
+bool PendulumConsequence23(SearchingArea image) { return StripConsequence(image, -1, -1, RegionOfStatement2()); }

@@ -1,0 +1,34 @@
+// Consequences of statement 3: the image, moved by k and k + 1 turns, surely
+// meets none of the long sides of the strip, the segment from V to P and the
+// vertical rays below P, above V, above B2 and below D2.
+#include "catalogue/cond_cons.h"
+#include "catalogue/figures.h"
+#include "catalogue/moved_image.h"
+#include "geometry/half_line2.h"
+#include "geometry/line_segment.h"
+
+namespace {
+
+bool ClearOfCurves(const SearchingArea& image, int k) {
+  const SearchingArea here = Moved(image, k);
+  for (const Parallelogram* q : {&L, &C1, &M, &C2, &R}) {
+    if (!q->SureNotIntersectedABCD(here)) return false;
+  }
+  const SearchingArea next = Moved(image, k + 1);
+  const LineSegment vp{Vx, Px, Vy, Py};
+  if (!vp.SureNotIntersected(here) || !vp.SureNotIntersected(next)) return false;
+  const HalfLine2 belowP(Px, Py, Px, PBelowY());
+  if (!belowP.SureNotIntersected(here) || !belowP.SureNotIntersected(next)) return false;
+  const HalfLine2 aboveV(Vx, Vy, Vx, VAboveY());
+  if (!aboveV.SureNotIntersected(here) || !aboveV.SureNotIntersected(next)) return false;
+  const HalfLine2 aboveB2(B2x, B2y, Ox, Oy);
+  if (!aboveB2.SureNotIntersected(here)) return false;
+  const HalfLine2 belowD2(D2x, D2y, Ux, Uy);
+  return belowD2.SureNotIntersected(here);
+}
+
+}  // namespace
+
+bool PendulumConsequence31(SearchingArea image) { return ClearOfCurves(image, 1); }
+bool PendulumConsequence32(SearchingArea image) { return ClearOfCurves(image, 0); }
+bool PendulumConsequence33(SearchingArea image) { return ClearOfCurves(image, -1); }
