@@ -1,0 +1,51 @@
+// The damped, periodically forced pendulum as a three-dimensional autonomous
+// system in the scaled time s (physical time t = pi s), s from 0 to 2 being
+// one forcing period:
+//   y1' = pi,  y2' = y3 pi,  y3' = (((-1) sin y2 - c y3) + cos y1) pi,  c = 1/10,
+// with y1 = t, y2 = x, y3 = dx/dt for x'' + 0.1 x' + sin x = cos t.
+#pragma once
+
+#include "flow/ode_numeric.h"
+#include "flow/taylor_tad.h"
+#include "interval/interval.h"
+
+// Right-hand side for every number type. The constants are interval
+// enclosures formed at each evaluation; the grouping is part of the
+// definition, since interval arithmetic is not associative.
+template <class T>
+void PendulumTemplate(T* yp, const T* y) {
+  const INTERVAL one(1.0);
+  const INTERVAL c = one / 10.0;
+  const INTERVAL pi = 4.0 * ArcTan(one);
+  yp[0] = pi;
+  yp[1] = y[2] * pi;
+  yp[2] = ((((-one) * Sin(y[1])) - c * y[2]) + Cos(y[0])) * pi;
+}
+
+// Initial angle and velocity of the next initial condition.
+extern INTERVAL Y_2;
+extern INTERVAL Y_3;
+
+void SetY(INTERVAL y2, INTERVAL y3);
+
+class Pendulum : public ODE_NUMERIC {
+ public:
+  Pendulum();
+  ~Pendulum() override;
+  // Initial condition ([0,0], Y_2, Y_3), atol 1e-14, rtol 0; param 1: s from
+  // 0 to 2 (forward one period), param 2: 0 to -2 (backward); any other param
+  // leaves the times alone.
+  void LoadProblemParam(int param) override;
+};
+
+class PendulumTaylGenODE : public TAYLOR_ODE_TAD {
+ public:
+  PendulumTaylGenODE();
+  ~PendulumTaylGenODE() override;
+};
+
+class PendulumTaylGenVAR : public TAYLOR_VAR_TAD {
+ public:
+  PendulumTaylGenVAR();
+  ~PendulumTaylGenVAR() override;
+};

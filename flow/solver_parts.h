@@ -1,0 +1,99 @@
+// The parts a VODE_SOLVER is assembled from: order control, step control,
+// a priori (high-order) enclosure method, tight (interval
+// Hermite-Obreschkoff) method, flags and statistics.
+#pragma once
+
+#include <string>
+
+#include "interval/interval.h"
+#include "flow/taylor_ctrl.h"
+
+class CONST_ORDER {
+ public:
+  explicit CONST_ORDER(int order);
+  int GetOrder() const { return order_; }
+  int GetMaxOrder() const { return max_order_; }
+  const std::string& GetName() const { return name_; }
+
+ private:
+  std::string name_ = "Constant Order";
+  int order_;
+  int max_order_;
+};
+
+// Variable step size. The bounds keep the effort of one integration small
+// whatever the box: a step that cannot be validated above kMinStep, or an
+// integration that needs more than kMaxSteps accepted steps, stops it.
+class VAR_STEP_CTRL {
+ public:
+  static constexpr double kSafety = 0.9;      // trial step shortened by this factor
+  static constexpr double kMinStep = 1e-4;    // step floor (scaled time; the period is 2)
+  static constexpr int kMaxSteps = 600;       // accepted steps per integration
+  static constexpr int kMaxShrinks = 20;      // halvings of one trial step
+  const std::string& GetName() const { return name_; }
+
+ private:
+  std::string name_ = "Variable Step Size";
+};
+
+// A priori enclosure over a step by a Taylor series of order m with its
+// remainder over the enclosure itself.
+class HOE {
+ public:
+  explicit HOE(int max_order);
+  int GetMaxOrder() const { return max_order_; }
+  const std::string& GetName() const { return name_; }
+
+ private:
+  std::string name_ = "HOE Method";
+  int max_order_;
+};
+
+// Interval Hermite-Obreschkoff method with orders p and q:
+//   sum_{i=0..q} (-1)^i c(q,p,i) h^i (y)_i(y1) = sum_{i=0..p} c(p,q,i) h^i (y)_i(y0) + e,
+//   c(p,q,i) = p! (p+q-i)! / ((p+q)! (p-i)!),
+//   e in (-1)^q q! p! / (p+q)! h^(p+q+1) (y)_(p+q+1)(over the step).
+class IHO {
+ public:
+  IHO(int p, int q);
+  int GetP() const { return p_; }
+  int GetQ() const { return q_; }
+  int GetMethodOrder() const { return p_ + q_ + 1; }
+  const std::string& GetName() const { return name_; }
+  // c(p,q,i), i = 0..p.
+  const INTERVAL& Plus(int i) const { return plus_[i]; }
+  // (-1)^i c(q,p,i), i = 0..q.
+  const INTERVAL& Minus(int i) const { return minus_[i]; }
+  // (-1)^q q! p! / (p+q)!.
+  const INTERVAL& ErrorFactor() const { return error_; }
+  // q! p! / (p+q)! as a double (for the step-size estimate only).
+  double ErrorConstant() const { return Mid(error_) < 0 ? -Mid(error_) : Mid(error_); }
+
+ private:
+  std::string name_ = "IHO Method";
+  int p_, q_;
+  INTERVAL plus_[kTaylorCapacity + 1];
+  INTERVAL minus_[kTaylorCapacity + 1];
+  INTERVAL error_;
+};
+
+// Enclosure of c(p,q,i) = [p (p-1) ... (p-i+1)] / [(p+q) (p+q-1) ... (p+q-i+1)]:
+// one outward division of two products that are exact in double (checked).
+INTERVAL HermiteObreschkoffCoefficient(int p, int q, int i);
+
+struct SOLVER_FLAGS {
+  bool VerboseOutput = true;
+  bool ContinueOutput = false;
+  bool GraphOutput = false;
+  bool AcceptedStep = false;
+  bool FirstStep = true;
+  bool ContinueIntegration = false;
+  void Reset() { *this = SOLVER_FLAGS(); }
+};
+
+struct SOLVER_STATS {
+  int AcceptedSteps = 0;
+  int RejectedSteps = 0;
+  double UserTime = 0.0;  // processor seconds of the latest integration
+  void Reset() { *this = SOLVER_STATS(); }
+};

@@ -1,0 +1,170 @@
+#include "flow/step_stages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+LohnerSet MakeLohnerSet(const IVec3& box) {
+  LohnerSet s;
+  s.u = Mid(box);
+  s.r0 = box - ToInterval(s.u);
+  for (INTERVAL& x : s.r) x = INTERVAL(0.0);
+  s.box = box;
+  return s;
+}
+
+void Powers(const INTERVAL& h, int n, INTERVAL* powers) {
+  powers[0] = INTERVAL(1.0);
+  for (int i = 1; i <= n; ++i) powers[i] = powers[i - 1] * h;
+}
+
+IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int order) {
+  IVec3 s;
+  for (int c = 0; c < kN; ++c) {
+    INTERVAL acc = weights[0] * gen.Term(0, c);
+    for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Term(i, c);
+    s[c] = acc;
+  }
+  return s;
+}
+
+IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order) {
+  IMat3 s;
+  for (int c = 0; c < kN; ++c)
+    for (int k = 0; k < kN; ++k) {
+      INTERVAL acc = weights[0] * gen.Jacobian(0, c, k);
+      for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Jacobian(i, c, k);
+      s[c][k] = acc;
+    }
+  return s;
+}
+
+double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant, double safety) {
+  double h = std::numeric_limits<double>::infinity();
+  for (int i = order - 1; i <= order; ++i) {
+    double mag = 0.0;
+    for (int c = 0; c < kN; ++c) mag = std::max(mag, Mag(point.Term(i, c)));
+    if (mag > 0.0) h = std::min(h, std::pow(atol / (error_constant * mag), 1.0 / i));
+  }
+  return safety * h;
+}
+
+void ValueTerms(const TAYLOR_VAR_TAD& var, int order, IVec3* terms) {
+  for (int i = 0; i <= order; ++i)
+    for (int c = 0; c < kN; ++c) terms[i][c] = var.Value(i, c);
+}
+
+namespace {
+
+// Horner evaluation of sum_{i=0..m-1} t^i (y)_i over an interval t.
+IVec3 PolynomialRange(const IVec3* terms, const INTERVAL& t, int m) {
+  IVec3 p;
+  for (int c = 0; c < kN; ++c) {
+    INTERVAL acc = terms[m - 1][c];
+    for (int i = m - 2; i >= 0; --i) acc = acc * t + terms[i][c];
+    p[c] = acc;
+  }
+  return p;
+}
+
+// Twice the remainder plus a small absolute margin: a candidate enclosure
+// slightly larger than the remainder estimate it came from.
+IVec3 Inflate(const IVec3& p, const IVec3& e) {
+  IVec3 b;
+  for (int c = 0; c < kN; ++c) {
+    const double tiny = 4.0 * std::numeric_limits<double>::epsilon() * Mag(p[c]) + 1e-300;
+    b[c] = p[c] + e[c] * 2.0 + INTERVAL(-tiny, tiny);
+  }
+  return b;
+}
+
+}  // namespace
+
+bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& h, int m, IVec3* B,
+                        IVec3* remainder) {
+  const INTERVAL t = Hull(INTERVAL(0.0), h);
+  INTERVAL tm(1.0);
+  for (int i = 0; i < m; ++i) tm = tm * t;
+  const IVec3 p = PolynomialRange(at_box, t, m);
+  // First guess: the order-m term over the start box.
+  IVec3 e;
+  for (int c = 0; c < kN; ++c) e[c] = tm * at_box[m][c];
+  constexpr int kTries = 3;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const IVec3 cand = Inflate(p, e);
+    if (!AllFinite(cand)) return false;
+    remainder_gen->Generate(cand.data(), m);
+    bool inside = true;
+    IVec3 lhs;
+    for (int c = 0; c < kN; ++c) {
+      (*remainder)[c] = remainder_gen->Term(m, c);
+      e[c] = tm * (*remainder)[c];
+      lhs[c] = p[c] + e[c];
+      if (!Subset(lhs[c], cand[c])) inside = false;
+    }
+    if (inside) {
+      *B = lhs;
+      return true;
+    }
+  }
+  return false;
+}
+
+Vec3 PointPredictor(const TAYLOR_ODE_TAD& point, double h, int order) {
+  Vec3 u;
+  for (int c = 0; c < kN; ++c) {
+    double acc = Mid(point.Term(order, c));
+    for (int i = order - 1; i >= 0; --i) acc = acc * h + Mid(point.Term(i, c));
+    u[c] = acc;
+  }
+  return u;
+}
+
+IVec3 MeanValueEnclosure(const TAYLOR_ODE_TAD& point_at_u, const TAYLOR_VAR_TAD& var_over_box,
+                         const IVec3& remainder, const INTERVAL* h_powers, int k, const LohnerSet& s) {
+  IVec3 taylor = WeightedTermSum(point_at_u, h_powers, k);
+  for (int c = 0; c < kN; ++c) taylor[c] += h_powers[k + 1] * remainder[c];
+  const IMat3 jac = WeightedJacobianSum(var_over_box, h_powers, k);
+  return (taylor + (jac * s.C) * s.r0) + (jac * s.A) * s.r;
+}
+
+bool HermiteObreschkoffEnclosure(const IVec3& f_plus_u, const IMat3& s_plus, const IVec3& f_minus_u1,
+                                 const IMat3& s_minus, const IVec3& error, const IVec3& z, const Vec3& u1,
+                                 HermiteObreschkoffTerms* terms) {
+  Mat3 g;
+  if (!ApproxInverse(Mid(s_minus), &g)) return false;
+  const IMat3 gi = ToInterval(g);
+  terms->GS = gi * s_plus;
+  const IMat3 residual = IntervalIdentity() - gi * s_minus;
+  terms->v = gi * ((f_plus_u - f_minus_u1) + error) + residual * (z - ToInterval(u1));
+  return true;
+}
+
+bool QrRebasis(const Vec3& u1, const HermiteObreschkoffTerms& t, const LohnerSet& s, const IVec3& z,
+               LohnerSet* next) {
+  const IMat3 mc = t.GS * s.C;
+  const IMat3 ma = t.GS * s.A;
+  const Mat3 c1 = Mid(mc);
+  // y1 - u1 in c1 r0 + ma r + w: (mc - c1) r0 holds every C1 r0 missed.
+  const IVec3 w = (mc - ToInterval(c1)) * s.r0 + t.v;
+  // Move the centre of w into the point: w_shifted = w + (u1 - u_new) in intervals.
+  Vec3 u_new;
+  const Vec3 mw = Mid(w);
+  for (int c = 0; c < kN; ++c) u_new[c] = u1[c] + mw[c];
+  const IVec3 w_shifted = w + (ToInterval(u1) - ToInterval(u_new));
+
+  Mat3 q = OrthonormalBasis(Mid(ma), s.r);
+  IMat3 qinv;
+  if (!EncloseInverse(q, &qinv)) {
+    q = IdentityMatrix();
+    qinv = IntervalIdentity();
+  }
+  next->u = u_new;
+  next->C = c1;
+  next->r0 = s.r0;
+  next->A = q;
+  next->r = (qinv * ma) * s.r + qinv * w_shifted;
+  next->box = (ToInterval(u_new) + ToInterval(c1) * s.r0) + ToInterval(q) * next->r;
+  const IVec3 direct = ((ToInterval(u1) + mc * s.r0) + ma * s.r) + t.v;
+  return IntersectInto(direct, &next->box) && IntersectInto(z, &next->box);
+}

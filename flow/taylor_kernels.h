@@ -1,0 +1,49 @@
+// Order-n kernels of the Taylor recurrences on normalised coefficient arrays
+// ((u)_i = u^(i)/i!), one per operation. Coef is INTERVAL or FINTERVAL; every
+// kernel uses only outward-rounded operations of Coef, so the result encloses
+// the exact coefficient for every choice of points in the operand enclosures.
+#pragma once
+
+#include "flow/finterval.h"
+
+// (a b)_n = sum_{j=0..n} (a)_j (b)_{n-j}.
+template <class Coef>
+Coef ProductTerm(const Coef* a, const Coef* b, int n) {
+  Coef s = a[0] * b[n];
+  for (int j = 1; j <= n; ++j) s += a[j] * b[n - j];
+  return s;
+}
+
+inline bool IsExactZero(const INTERVAL& x) { return x.inf == 0.0 && x.sup == 0.0; }
+inline bool IsExactZero(const FINTERVAL& x) {
+  for (const INTERVAL& d : x.d)
+    if (!IsExactZero(d)) return false;
+  return IsExactZero(x.v);
+}
+
+// Order n of s = sin u and k = cos u together, from orders < n of s, k and
+// orders <= n of u:
+//   (s)_n =  (1/n) sum_{j=1..n} j (u)_j (k)_{n-j}
+//   (k)_n = -(1/n) sum_{j=1..n} j (u)_j (s)_{n-j}
+// (from s' = k u', k' = -s u'). Only order 0 calls an elementary function.
+// ju keeps j (u)_j from earlier orders; this call fills ju[n]. Terms with
+// j (u)_j exactly zero contribute exactly zero and are skipped (the series of
+// the phase, for one, ends after order 1).
+template <class Coef>
+void SinCosTerm(const Coef* u, Coef* ju, Coef* s, Coef* k, int n) {
+  if (n == 0) {
+    SinCos(u[0], &s[0], &k[0]);
+    return;
+  }
+  ju[n] = n == 1 ? u[1] : u[n] * static_cast<double>(n);
+  Coef ss = ju[1] * k[n - 1];
+  Coef kk = ju[1] * s[n - 1];
+  for (int j = 2; j <= n; ++j) {
+    if (IsExactZero(ju[j])) continue;
+    ss += ju[j] * k[n - j];
+    kk += ju[j] * s[n - j];
+  }
+  const double dn = static_cast<double>(n);
+  s[n] = ss / dn;
+  k[n] = -(kk / dn);
+}

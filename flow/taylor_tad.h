@@ -1,0 +1,65 @@
+// Taylor-coefficient generators: TAYLOR_ODE_TAD gives the coefficients of the
+// solution through an interval initial value, TAYLOR_VAR_TAD in addition the
+// coefficients of the variational equation, d(y)_i / dy(0), seeded with the
+// identity at order 0. Each records its right-hand side once, at
+// construction, and evaluates the tape to the order asked for.
+#pragma once
+
+#include "flow/taylor_series.h"
+#include "flow/taylor_tape.h"
+#include "flow/variational_series.h"
+#include "interval/interval_vector.h"
+
+class TAYLOR_ODE_TAD {
+ public:
+  using Rhs = void (*)(TINTERVAL*, const TINTERVAL*);
+
+  TAYLOR_ODE_TAD(int n, Rhs f);
+  virtual ~TAYLOR_ODE_TAD();
+  // Coefficients 0..order of the solutions through the box y (dimension n).
+  virtual void GenerateTerms(const INTERVAL_VECTOR& y, int order);
+  // sum_{i=0..order} h^i (y)_i, by Horner's rule.
+  virtual INTERVAL_VECTOR SumTerms(const INTERVAL& h, int order);
+  // (y)_i.
+  virtual INTERVAL_VECTOR GetOneTerm(int i);
+
+  // The same without vectors, for the integrator: y holds n intervals.
+  void Generate(const INTERVAL* y, int order) { series_.Generate(y, order); }
+  // (y_c)_i, c from 0.
+  const INTERVAL& Term(int i, int c) const { return series_.Term(i, c); }
+  int GetSize() const { return tape_.dim; }
+
+ private:
+  TaylorTape tape_;
+  TapeTaylorSeries<INTERVAL> series_{tape_};
+};
+
+class TAYLOR_VAR_TAD {
+ public:
+  using Rhs = void (*)(TFINTERVAL*, const TFINTERVAL*);
+
+  TAYLOR_VAR_TAD(int n, Rhs f);
+  virtual ~TAYLOR_VAR_TAD();
+  // Coefficients 0..order of the solutions through the box y, with the
+  // derivatives of each with respect to the initial value.
+  virtual void GenerateTerms(const INTERVAL_VECTOR& y, int order);
+  // sum_{i=0..order} h^i (y)_i of the values.
+  virtual INTERVAL_VECTOR SumTerms(const INTERVAL& h, int order);
+  // Values (y)_i.
+  virtual INTERVAL_VECTOR GetOneTerm(int i);
+
+  // Values to `order`, derivatives to deriv_order (default: order).
+  void Generate(const INTERVAL* y, int order) { series_.Generate(y, order, order); }
+  void Generate(const INTERVAL* y, int order, int deriv_order) { series_.Generate(y, order, deriv_order); }
+  // (y_c)_i and d(y_c)_i / d y_k(0), components from 0.
+  const INTERVAL& Value(int i, int c) const { return series_.Value(i, c); }
+  const INTERVAL& Jacobian(int i, int c, int k) const { return series_.Deriv(i, c, k); }
+  // Both together: Term(i, c).v = (y_c)_i, Term(i, c).d[k] = d(y_c)_i / d y_k(0).
+  FINTERVAL Term(int i, int c) const;
+  int GetSize() const { return tape_.dim; }
+  const TaylorTape& Tape() const { return tape_; }
+
+ private:
+  TaylorTape tape_;
+  TapeVariationalSeries series_{tape_};
+};

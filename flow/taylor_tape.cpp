@@ -1,0 +1,17 @@
+#include "flow/taylor_tape.h"
+
+#include "flow/taylor_ctrl.h"
+
+TaylorTape* TaylorTape::recording_ = nullptr;
+
+int TaylorTape::Append(TapeOp op, int a, int b, const INTERVAL& c) {
+  TaylorTape* t = recording_;
+  if (t == nullptr) FlowFatalError("TaylorTape: operation on a Taylor handle outside a recording");
+  if (t->size >= kCapacity) FlowFatalError("TaylorTape: right-hand side too long for the tape");
+  TapeNode& n = t->nodes[t->size];
+  n.op = op;
+  n.a = a;
+  n.b = b;
+  n.c = c;
+  return t->size++;
+}

@@ -1,0 +1,59 @@
+// VODE_SOLVER: constant-order, variable-step validated integrator. Each step
+// finds an a priori enclosure over the step (HOE), then a tight enclosure at
+// its end by the interval Hermite-Obreschkoff method (IHO) kept as a Lohner
+// set with QR re-basis. Every accepted step appends one SOLUTION record to
+// Solutions.
+#pragma once
+
+#include "flow/ode_numeric.h"
+#include "flow/solver_parts.h"
+#include "flow/step_stages.h"
+#include "flow/taylor_expansion.h"
+
+class VODE_SOLVER {
+ public:
+  VODE_SOLVER(ODE_NUMERIC* ode, TAYLOR_DATA_REPR* data, CONST_ORDER* order, VAR_STEP_CTRL* step, HOE* hoe,
+              IHO* iho);
+  // Integrates the problem to t. With cont false it restarts from the initial
+  // condition at the problem's start time. Stops early (after a message on
+  // the error stream) when a step cannot be validated or the step budget is
+  // spent. Always writes the integration report to standard output.
+  virtual void IntegrateTo(double t, bool cont);
+  virtual ~VODE_SOLVER();
+  // Resets flags-independent state: statistics and the current set.
+  virtual void InitSolver();
+
+  SOLVER_FLAGS& GetFlags() { return flags_; }
+  const SOLVER_STATS& GetStats() const { return stats_; }
+
+  // Plots of the latest integration from the step records. Without a file
+  // they would go to an on-screen plotting program, which this system does
+  // not have, so nothing is shown; with a file they are written as EPS.
+  void DisplayStepSize(const char* file = nullptr) const;
+  void DisplaySolution(int component, const char* file = nullptr) const;
+  void DisplayPhase(int cx, int cy, const char* file = nullptr) const;
+
+  // One validated step from the current set towards tend (for tests). False
+  // when the step cannot be validated.
+  bool Step(double tend);
+  double GetTcur() const { return tcur_; }
+  const LohnerSet& GetSet() const { return set_; }
+
+ private:
+  void WriteReport(double tend) const;
+  void WriteSteps(size_t first) const;
+
+  ODE_NUMERIC* ode_;
+  TAYLOR_DATA_REPR* data_;
+  CONST_ORDER* order_;
+  VAR_STEP_CTRL* step_;
+  HOE* hoe_;
+  IHO* iho_;
+  SOLVER_FLAGS flags_;
+  SOLVER_STATS stats_;
+
+  double t0_ = 0.0;
+  double tcur_ = 0.0;
+  IVec3 init_box_{};
+  LohnerSet set_;
+};
