@@ -35,13 +35,53 @@ class INTERVAL {
 
 namespace interval_detail {
 
-// Adding +0 in upward mode turns a -0 bound into +0, so point results such as
-// 0 * pi print and compare as plain zero.
+// Adding +0 in upward mode turns a -0 bound into +0 and leaves every other
+// value unchanged, so exact zero results print and compare as plain zero.
 inline double clean_zero(double v) noexcept { return v + 0.0; }
 
 inline void fence_bounds(INTERVAL& x) noexcept {
   rounding::fence(x.inf);
   rounding::fence(x.sup);
+}
+
+inline double max2(double a, double b) noexcept { return a > b ? a : b; }
+inline double min2(double a, double b) noexcept { return a < b ? a : b; }
+
+// The kernels below assume an active RoundUpward guard and fenced operands;
+// the operators wrap them with both, and the elementary functions call them
+// directly inside their own guard.
+
+inline INTERVAL add(const INTERVAL& x, const INTERVAL& y) noexcept {
+  return INTERVAL::FromBounds(clean_zero(rounding::add_down(x.inf, y.inf)),
+                              clean_zero(rounding::add_up(x.sup, y.sup)));
+}
+
+inline INTERVAL sub(const INTERVAL& x, const INTERVAL& y) noexcept {
+  return INTERVAL::FromBounds(clean_zero(rounding::sub_down(x.inf, y.sup)),
+                              clean_zero(rounding::sub_up(x.sup, y.inf)));
+}
+
+// Upper bound: the largest corner product rounded up. Lower bound: minus the
+// largest corner product of -x and y rounded up. All eight products are
+// formed and combined with max: branch-free code measured faster than picking
+// the two extreme corners by the signs of the bounds, and it needs no case
+// analysis for -0 bounds.
+inline INTERVAL mul(const INTERVAL& x, const INTERVAL& y) noexcept {
+  double nxi = -x.inf, nxs = -x.sup;
+  rounding::fence(nxi);
+  rounding::fence(nxs);
+  const double hi = max2(max2(x.inf * y.inf, x.inf * y.sup), max2(x.sup * y.inf, x.sup * y.sup));
+  const double nlo = max2(max2(nxi * y.inf, nxi * y.sup), max2(nxs * y.inf, nxs * y.sup));
+  return INTERVAL::FromBounds(clean_zero(-nlo), clean_zero(hi));
+}
+
+// Product with a real: the same rule with the two products each bound can be.
+inline INTERVAL mul(const INTERVAL& x, double r) noexcept {
+  double nr = -r;
+  rounding::fence(nr);
+  const double hi = max2(x.inf * r, x.sup * r);
+  const double nlo = max2(x.inf * nr, x.sup * nr);
+  return INTERVAL::FromBounds(clean_zero(-nlo), clean_zero(hi));
 }
 
 }  // namespace interval_detail
@@ -56,11 +96,13 @@ inline INTERVAL Hull(const INTERVAL& x, const INTERVAL& y) noexcept {
 
 inline INTERVAL operator-(INTERVAL x) noexcept { return INTERVAL::FromBounds(-x.sup, -x.inf); }
 
+// Each operator takes its own guard; the fences keep the kernel's arithmetic
+// between the mode switch and the restore.
 inline INTERVAL operator+(INTERVAL x, INTERVAL y) noexcept {
   rounding::RoundUpward up;
   interval_detail::fence_bounds(x);
   interval_detail::fence_bounds(y);
-  INTERVAL r = INTERVAL::FromBounds(rounding::add_down(x.inf, y.inf), rounding::add_up(x.sup, y.sup));
+  INTERVAL r = interval_detail::add(x, y);
   interval_detail::fence_bounds(r);
   return r;
 }
@@ -69,7 +111,7 @@ inline INTERVAL operator-(INTERVAL x, INTERVAL y) noexcept {
   rounding::RoundUpward up;
   interval_detail::fence_bounds(x);
   interval_detail::fence_bounds(y);
-  INTERVAL r = INTERVAL::FromBounds(rounding::sub_down(x.inf, y.sup), rounding::sub_up(x.sup, y.inf));
+  INTERVAL r = interval_detail::sub(x, y);
   interval_detail::fence_bounds(r);
   return r;
 }
@@ -78,24 +120,25 @@ inline INTERVAL operator*(INTERVAL x, INTERVAL y) noexcept {
   rounding::RoundUpward up;
   interval_detail::fence_bounds(x);
   interval_detail::fence_bounds(y);
-  // Upper bound: the largest of the four corner products rounded up. Lower
-  // bound: minus the largest of the negated products rounded up.
-  const double hi = std::max(std::max(x.inf * y.inf, x.inf * y.sup), std::max(x.sup * y.inf, x.sup * y.sup));
-  double nxi = -x.inf, nxs = -x.sup;
-  rounding::fence(nxi);
-  rounding::fence(nxs);
-  const double nlo = std::max(std::max(nxi * y.inf, nxi * y.sup), std::max(nxs * y.inf, nxs * y.sup));
-  INTERVAL r = INTERVAL::FromBounds(interval_detail::clean_zero(-nlo), interval_detail::clean_zero(hi));
+  INTERVAL r = interval_detail::mul(x, y);
   interval_detail::fence_bounds(r);
   return r;
 }
+
+inline INTERVAL operator*(INTERVAL x, double r) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  rounding::fence(r);
+  INTERVAL p = interval_detail::mul(x, r);
+  interval_detail::fence_bounds(p);
+  return p;
+}
+inline INTERVAL operator*(double r, INTERVAL x) noexcept { return x * r; }
 
 inline INTERVAL operator+(INTERVAL x, double r) noexcept { return x + INTERVAL(r); }
 inline INTERVAL operator+(double r, INTERVAL x) noexcept { return INTERVAL(r) + x; }
 inline INTERVAL operator-(INTERVAL x, double r) noexcept { return x - INTERVAL(r); }
 inline INTERVAL operator-(double r, INTERVAL x) noexcept { return INTERVAL(r) - x; }
-inline INTERVAL operator*(INTERVAL x, double r) noexcept { return x * INTERVAL(r); }
-inline INTERVAL operator*(double r, INTERVAL x) noexcept { return INTERVAL(r) * x; }
 
 // Division by a real divisor r != 0.
 inline INTERVAL operator/(INTERVAL x, double r) noexcept {
@@ -115,7 +158,8 @@ inline INTERVAL& INTERVAL::operator+=(const INTERVAL& y) noexcept { return *this
 inline INTERVAL& INTERVAL::operator-=(const INTERVAL& y) noexcept { return *this = *this - y; }
 inline INTERVAL& INTERVAL::operator*=(const INTERVAL& y) noexcept { return *this = *this * y; }
 
-// inf + (sup - inf) * 0.5 under upward rounding: a double inside the interval.
+// inf + (sup - inf) * 0.5 under upward rounding: a double inside the interval
+// (for every interval whose width does not overflow).
 inline double Mid(INTERVAL x) noexcept {
   rounding::RoundUpward up;
   interval_detail::fence_bounds(x);

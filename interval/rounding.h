@@ -8,13 +8,20 @@
 // floating-point traps, so the bounds are right whatever state the caller left,
 // and it restores the caller's state on exit.
 //
-// Guards nest cheaply: a guard that finds the wanted mode already set does not
-// touch the register, so a hot loop may run inside one outer guard while each
-// interval operation keeps its own (then nearly free) guard.
+// Guards nest cheaply: each thread records the direction set by its innermost
+// switching guard, and a guard that finds its own direction recorded touches
+// no register at all (reading MXCSR alone costs about as much as an interval
+// addition). A hot loop may therefore run inside one outer guard while each
+// interval operation keeps its own, then nearly free, guard. Outside every
+// guard nothing is recorded, so the first guard always reads the register and
+// copes with whatever mode the caller set. The one rule this adds: while a
+// guard is alive, the rounding mode is changed only by other guards (the
+// project's code never calls fesetround or writes MXCSR anywhere else).
 //
 // The build uses -frounding-math; in addition every operand is passed through
-// an empty asm barrier after the mode is set, so the compiler cannot hoist an
-// operation above the mode switch or fold it at compile time.
+// an empty asm barrier after the mode is set, and every result before it is
+// restored, so the compiler can neither move an operation across the mode
+// switch nor fold it at compile time.
 #pragma once
 
 #if !defined(__SSE2__)
@@ -30,38 +37,61 @@ enum class Direction : unsigned {
   Upward = 0x4000u,
 };
 
+namespace detail {
+
+// Rounding control (bits 13-14), flush-to-zero (15), denormals-are-zero (6),
+// trap masks (7-12). The sticky status flags (0-5) are left alone.
+constexpr unsigned kRoundingControl = 0x6000u;
+constexpr unsigned kFlushToZero = 0x8000u;
+constexpr unsigned kDenormalsAreZero = 0x0040u;
+constexpr unsigned kTrapMasks = 0x1F80u;
+constexpr unsigned kControlBits = kRoundingControl | kFlushToZero | kDenormalsAreZero | kTrapMasks;
+
+// Direction bits of the innermost guard that set the register, or kNone
+// outside every guard. Never equal to a Direction value when unknown.
+constexpr unsigned kNone = 0xFFFFFFFFu;
+inline thread_local unsigned active_direction = kNone;
+
+constexpr unsigned ControlWord(unsigned csr, Direction d) {
+  return (csr & ~kControlBits) | kTrapMasks | static_cast<unsigned>(d);
+}
+
+}  // namespace detail
+
 template <Direction D>
 class RoundingGuard {
  public:
-  RoundingGuard() noexcept : saved_(_mm_getcsr()) {
-    const unsigned wanted = (saved_ & ~kControlBits) | kTrapMasks | static_cast<unsigned>(D);
-    changed_ = (wanted != saved_);
-    if (changed_) _mm_setcsr(wanted);
+  RoundingGuard() noexcept : previous_(detail::active_direction) {
+    if (previous_ == static_cast<unsigned>(D)) {
+      // An enclosing guard set exactly this state and is still alive.
+      return;
+    }
+    saved_ = _mm_getcsr();
+    const unsigned wanted = detail::ControlWord(saved_, D);
+    write_back_ = (wanted != saved_);
+    if (write_back_) _mm_setcsr(wanted);
+    detail::active_direction = static_cast<unsigned>(D);
   }
   ~RoundingGuard() {
-    if (changed_) _mm_setcsr(saved_);
+    if (previous_ == static_cast<unsigned>(D)) return;
+    if (write_back_) _mm_setcsr(saved_);
+    detail::active_direction = previous_;
   }
   RoundingGuard(const RoundingGuard&) = delete;
   RoundingGuard& operator=(const RoundingGuard&) = delete;
 
  private:
-  // Rounding control (bits 13-14), flush-to-zero (15), denormals-are-zero (6),
-  // trap masks (7-12). The sticky status flags (0-5) are left alone.
-  static constexpr unsigned kRoundingControl = 0x6000u;
-  static constexpr unsigned kFlushToZero = 0x8000u;
-  static constexpr unsigned kDenormalsAreZero = 0x0040u;
-  static constexpr unsigned kTrapMasks = 0x1F80u;
-  static constexpr unsigned kControlBits = kRoundingControl | kFlushToZero | kDenormalsAreZero | kTrapMasks;
-
-  unsigned saved_;
-  bool changed_;
+  unsigned previous_;
+  unsigned saved_ = 0;
+  bool write_back_ = false;
 };
 
 using RoundUpward = RoundingGuard<Direction::Upward>;
 using RoundNearest = RoundingGuard<Direction::Nearest>;
 
 // Makes v opaque to the optimiser at this point: it must be materialised in a
-// register here, so nothing computed from it can move above this line.
+// register here, so nothing computed from it can move above this line, and
+// nothing it was computed from can move below it.
 inline void fence(double& v) noexcept { asm volatile("" : "+x"(v)); }
 
 // Directed operations. Precondition: a RoundUpward guard is active.
