@@ -35,6 +35,7 @@ bool VODE_SOLVER::Step(double tend) {
   TAYLOR_ODE_TAD& rem_gen = data_->Remainder();
   TAYLOR_ODE_TAD& at_u1 = data_->IntervalSolution();
   TAYLOR_VAR_TAD& var = data_->Variational();
+  failure_ = StepFailure::kNone;
   const int m = iho_->GetMethodOrder();
   const int p = iho_->GetP(), q = iho_->GetQ();
   const int k = order_->GetOrder() > m ? order_->GetOrder() : m;
@@ -70,7 +71,10 @@ bool VODE_SOLVER::Step(double tend) {
     if (t_next != tcur_ && HighOrderEnclosure(at_box, &rem_gen, H, m, &B, &rem)) break;
     ++stats_.RejectedSteps;
     h *= 0.5;
-    if (h < VAR_STEP_CTRL::kMinStep || shrink >= VAR_STEP_CTRL::kMaxShrinks) return false;
+    if (h < VAR_STEP_CTRL::kMinStep || shrink >= VAR_STEP_CTRL::kMaxShrinks) {
+      failure_ = StepFailure::kAPrioriEnclosure;
+      return false;
+    }
   }
 
   INTERVAL hp[kTaylorCapacity + 2];
@@ -97,9 +101,15 @@ bool VODE_SOLVER::Step(double tend) {
   for (int c = 0; c < kN; ++c) err[c] = err_factor * rem[c];
 
   HermiteObreschkoffTerms terms;
-  if (!HermiteObreschkoffEnclosure(f_plus, s_plus, f_minus, s_minus, err, z, u1, &terms)) return false;
+  if (!HermiteObreschkoffEnclosure(f_plus, s_plus, f_minus, s_minus, err, z, u1, &terms)) {
+    failure_ = StepFailure::kSingularJacobian;
+    return false;
+  }
   LohnerSet next;
-  if (!QrRebasis(u1, terms, set_, z, &next) || !AllFinite(next.box)) return false;
+  if (!QrRebasis(u1, terms, set_, z, &next) || !AllFinite(next.box)) {
+    failure_ = StepFailure::kInconsistent;
+    return false;
+  }
 
   Solutions.emplace_back(INTERVAL(tcur_), INTERVAL(t_next), next.box, B);
   set_ = next;
@@ -130,8 +140,12 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
   }
   ode_->SetSolution(SOLUTION(INTERVAL(t0_), INTERVAL(tcur_), set_.box, set_.box));
   stats_.UserTime = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  if (stop == Stop::kStepFailed)
-    std::cerr << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << "; integration stopped\n";
+  if (stop == Stop::kStepFailed) {
+    static const char* const kWhy[] = {"", "no a priori enclosure above the step floor",
+                                       "singular Jacobian of the implicit formula", "inconsistent enclosures"};
+    std::cerr << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << " ("
+              << kWhy[static_cast<int>(failure_)] << "); integration stopped\n";
+  }
   if (stop == Stop::kBudget)
     std::cerr << "VODE_SOLVER: step budget of " << VAR_STEP_CTRL::kMaxSteps << " spent at t = " << tcur_
               << "; integration stopped\n";

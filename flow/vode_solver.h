@@ -33,9 +33,12 @@ class VODE_SOLVER {
   void DisplaySolution(int component, const char* file = nullptr) const;
   void DisplayPhase(int cx, int cy, const char* file = nullptr) const;
 
+  // Why the latest step failed.
+  enum class StepFailure { kNone, kAPrioriEnclosure, kSingularJacobian, kInconsistent };
   // One validated step from the current set towards tend (for tests). False
-  // when the step cannot be validated.
+  // when the step cannot be validated (reason in LastFailure).
   bool Step(double tend);
+  StepFailure LastFailure() const { return failure_; }
   double GetTcur() const { return tcur_; }
   const LohnerSet& GetSet() const { return set_; }
 
@@ -56,4 +59,5 @@ class VODE_SOLVER {
   double tcur_ = 0.0;
   IVec3 init_box_{};
   LohnerSet set_;
+  StepFailure failure_ = StepFailure::kNone;
 };
