@@ -9,6 +9,10 @@ namespace {
 
 // Carriage return, then erase to the end of the line.
 const char kRewind[] = "\r\033[K";
+// The cursor goes back to the start of the line after the text, so that a
+// message another part of the program writes to standard error overwrites the
+// progress text instead of being appended to it.
+const char kReturn[] = "\r";
 
 std::ostream* TerminalStderr() { return isatty(STDERR_FILENO) ? &std::cerr : nullptr; }
 
@@ -33,7 +37,7 @@ void ProgressLine::Update(int examined, std::size_t on_stack) {
   if (written_ && now - last_write_ < kMinInterval) return;
   const long elapsed = static_cast<long>(now - start_);
   *sink_ << kRewind << statement_ << ": " << examined << " boxes examined, " << on_stack << " on the stack, "
-         << elapsed << " s" << std::flush;
+         << elapsed << " s" << kReturn << std::flush;
   last_write_ = now;
   written_ = true;
 }

@@ -23,12 +23,12 @@ TEST(ProgressLine, RewritesInPlaceAtMostEveryFifthOfASecond) {
   g_now = 100.0;
   std::ostringstream sink;
   const Step steps[] = {
-      {100.0, 1, 0, kRewind + "Cond32: 1 boxes examined, 0 on the stack, 0 s"},
+      {100.0, 1, 0, kRewind + "Cond32: 1 boxes examined, 0 on the stack, 0 s\r"},
       {100.1, 2, 1, ""},
       {100.19, 3, 2, ""},
-      {100.2, 4, 3, kRewind + "Cond32: 4 boxes examined, 3 on the stack, 0 s"},
-      {101.7, 5, 2, kRewind + "Cond32: 5 boxes examined, 2 on the stack, 1 s"},
-      {161.9, 9000, 17, kRewind + "Cond32: 9000 boxes examined, 17 on the stack, 61 s"},
+      {100.2, 4, 3, kRewind + "Cond32: 4 boxes examined, 3 on the stack, 0 s\r"},
+      {101.7, 5, 2, kRewind + "Cond32: 5 boxes examined, 2 on the stack, 1 s\r"},
+      {161.9, 9000, 17, kRewind + "Cond32: 9000 boxes examined, 17 on the stack, 61 s\r"},
   };
   {
     ProgressLine line("Cond32", &sink, FakeClock);

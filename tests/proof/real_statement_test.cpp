@@ -31,8 +31,9 @@ const SearchingArea kOnSideBC(INTERVAL(2.1, 2.14), INTERVAL(-0.38, -0.34));
 const SearchingArea kAroundSideBC(INTERVAL(1.95, 2.3), INTERVAL(-0.55, -0.18));
 // Far left of the strip: every Condition fails.
 const SearchingArea kFarLeft(INTERVAL(-3.0, -2.0), INTERVAL(-2.0, 2.0));
-// Narrower than the smallness threshold, on side BC of L.
-const SearchingArea kTinyOnSideBC(INTERVAL(2.118, 2.118 + 5e-6), INTERVAL(-0.362, -0.362 + 5e-6));
+// Narrower than the smallness threshold, around the point (2.118, -0.362) of
+// side BC of L.
+const SearchingArea kTinyOnSideBC(INTERVAL(2.118 - 2.5e-6, 2.118 + 2.5e-6), INTERVAL(-0.362 - 2.5e-6, -0.362 + 2.5e-6));
 
 std::string Text(const SearchingArea& box) {
   std::ostringstream s;
@@ -138,7 +139,7 @@ TEST_F(RealStatementTest, RunWithCutsExaminesTwiceTheCutsPlusOne) {
 }
 
 TEST_F(RealStatementTest, ThinnedDrawingHoldsImagesOneElevenTwentyOne) {
-  EXPECT_TRUE(Run(kAroundSideBC, PendulumCondition11, PendulumConsequence11));
+  EXPECT_TRUE(Run(PendulumStartingArea(), PendulumCondition23, PendulumConsequence23));
   const std::vector<std::string> images = Drawn("Result/T3.ps", kStripAndTurnsFigures);
   ASSERT_GE(images.size(), 12u) << "the box is too easy to show the second thinned image";
   std::vector<std::string> every_tenth;
@@ -165,13 +166,32 @@ TEST_F(RealStatementTest, SmallOpenBoxFailsWithBothBoxesOnStdout) {
 TEST_F(RealStatementTest, SmallOpenBoxEndsTheRunWithBoxesStillStacked) {
   // Cut once along the angle into two small halves; the upper half fails
   // before the lower half is looked at.
-  const SearchingArea start(INTERVAL(2.118, 2.118 + 1.5e-5), INTERVAL(-0.362, -0.362 + 5e-6));
+  const SearchingArea start(INTERVAL(2.118 - 7.5e-6, 2.118 + 7.5e-6), INTERVAL(-0.362 - 2.5e-6, -0.362 + 2.5e-6));
   ASSERT_FALSE(start.Small());
-  EXPECT_FALSE(Run(start, PendulumCondition11, PendulumConsequence21));
   SearchingArea lower, upper;
   start.Cut(lower, upper);
+  ASSERT_TRUE(PendulumCondition11(lower) && PendulumCondition11(upper));
+  EXPECT_FALSE(Run(start, PendulumCondition11, PendulumConsequence21));
   ASSERT_EQ(g_mapped.size(), 2u);
   EXPECT_EQ(Text(g_mapped[1]), Text(upper));
+}
+
+TEST_F(RealStatementTest, WideBoxWithoutImageIsCutNotSettled) {
+  const SearchingArea start = PendulumStartingArea();
+  testing::internal::CaptureStdout();
+  const bool no_image = Dimension(Map(start, 1, 0)) == 0;
+  testing::internal::GetCapturedStdout();
+  if (!no_image) GTEST_SKIP() << "the time map now encloses the image of the whole starting box";
+
+  EXPECT_TRUE(Run(start, PendulumCondition11, PendulumConsequence11));
+  EXPECT_NE(stdout_.find("Eroor\n"), std::string::npos);
+  SearchingArea lower, upper;
+  start.Cut(lower, upper);
+  ASSERT_GE(g_mapped.size(), 3u);
+  EXPECT_EQ(Text(g_mapped[1]), Text(upper));
+  const std::vector<std::string> settled = Drawn("Result/T1.ps", kStripFigures);
+  EXPECT_EQ(std::find(settled.begin(), settled.end(), Expected(start)[0]), settled.end());
+  EXPECT_EQ(g_mapped.size(), 2 * settled.size() - 1);
 }
 
 struct NoResultCase {
@@ -209,7 +229,7 @@ TEST_F(RealStatementTest, ProofMapsWithTheRealTimeMap) {
 
 TEST_F(RealStatementTest, NothingOnStderrWhenItIsNotATerminal) {
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(Run(kAroundSideBC, PendulumCondition11, PendulumConsequence11));
+  EXPECT_TRUE(Run(kOnSideBC, PendulumCondition11, PendulumConsequence11));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
