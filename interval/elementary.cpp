@@ -1,84 +1,67 @@
 // Sin, Cos and ArcTan with rigorous bounds.
 //
-// Bounds at the end points come from MPFR at 53 bits with directed rounding:
-// the end points are doubles, so MPFR's correctly rounded results are exact
-// directed roundings of the true values. Interior extrema of sin and cos are
-// located with an interval enclosure of pi; when an extremum may lie in the
-// argument, the matching bound becomes +-1.
-#include <mpfr.h>
-
-#include <cmath>
-
+// Sin and Cos evaluate f(x) = sin(x + shift pi/2) (shift 0 or 1). For bounds
+// up to kFastLimit in magnitude each end point is reduced to n pi/2 + r with
+// an interval r (trig_kernel.h), and sin or cos of r is enclosed by a Taylor
+// polynomial with its Lagrange remainder. Between consecutive extrema f is
+// monotone, so its range is the hull of the end-point enclosures, widened to
+// +1 or -1 when an extremum may lie in the argument. The extrema sit at m pi/2
+// with m + shift odd, and every such m with m pi/2 in [a, b] lies between the
+// quadrant indices of a and b: n_a itself only if r_a may be <= 0, n_b itself
+// only if r_b may be >= 0. Larger or non-finite bounds go to MPFR
+// (trig_large.cpp). ArcTan takes MPFR's directed roundings at the end points
+// (arctan is increasing).
 #include "interval/interval.h"
+#include "interval/mpfr_directed.h"
+#include "interval/trig_kernel.h"
+#include "interval/trig_large.h"
 
 namespace {
 
-using Fn = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
-
-double Directed(Fn f, double x, mpfr_rnd_t rnd) {
-  rounding::RoundNearest nearest;
-  mpfr_t in, out;
-  mpfr_init2(in, 53);
-  mpfr_init2(out, 53);
-  mpfr_set_d(in, x, MPFR_RNDN);  // exact
-  f(out, in, rnd);
-  const double r = mpfr_get_d(out, rnd);  // exact: out has 53 bits
-  mpfr_clear(in);
-  mpfr_clear(out);
-  return r;
+bool FitsFastReduction(const INTERVAL& x) {
+  return std::fabs(x.inf) <= trig::kFastLimit && std::fabs(x.sup) <= trig::kFastLimit;  // false for NaN
 }
 
-// An enclosure of 1 / pi.
-INTERVAL InvPi() {
-  static const INTERVAL inv_pi = [] {
-    rounding::RoundNearest nearest;
-    mpfr_t p;
-    mpfr_init2(p, 53);
-    mpfr_const_pi(p, MPFR_RNDU);
-    mpfr_ui_div(p, 1, p, MPFR_RNDD);
-    const double lo = mpfr_get_d(p, MPFR_RNDD);
-    mpfr_const_pi(p, MPFR_RNDD);
-    mpfr_ui_div(p, 1, p, MPFR_RNDU);
-    const double hi = mpfr_get_d(p, MPFR_RNDU);
-    mpfr_clear(p);
-    return INTERVAL::FromBounds(lo, hi);
-  }();
-  return inv_pi;
+bool WithinPolynomialRange(const INTERVAL& r) {
+  return -trig::kReducedLimit <= r.inf && r.sup <= trig::kReducedLimit;
 }
 
-// True when some point shift + k * pi with k of the given parity (0 even,
-// 1 odd) may lie in [x.inf, x.sup]. shift_over_pi is shift / pi, exactly
-// representable (0 or 0.5).
-bool MayContainPoint(const INTERVAL& x, double shift_over_pi, int parity) {
-  // t = x / pi - shift / pi; the points are at integer t of the given parity.
-  const INTERVAL t = x * InvPi() - shift_over_pi;
-  const double first = std::ceil(t.inf);
-  const double last = std::floor(t.sup);
-  if (first > last) return false;
-  if (last - first >= 1.0) return true;  // two consecutive integers: both parities
-  return std::fabs(std::fmod(first, 2.0)) == static_cast<double>(parity);
-}
+// Any closed interval of width >= 2 pi contains a maximum and a minimum.
+constexpr double kFullPeriod = 6.5;
 
-// Range of sin (is_sin) or cos over x.
-INTERVAL Trig(INTERVAL x, bool is_sin) {
-  const Fn f = is_sin ? &mpfr_sin : &mpfr_cos;
-  if (!std::isfinite(x.inf) || !std::isfinite(x.sup)) return INTERVAL(-1.0, 1.0);
-  const double da = Directed(f, x.inf, MPFR_RNDD), ua = Directed(f, x.inf, MPFR_RNDU);
-  const double db = Directed(f, x.sup, MPFR_RNDD), ub = Directed(f, x.sup, MPFR_RNDU);
-  double lo = std::min(da, db), hi = std::max(ua, ub);
-  // sin has maxima at pi/2 + 2k pi and minima at -pi/2 + 2k pi = pi/2 + (2k+1) pi;
-  // cos has maxima at 2k pi and minima at (2k+1) pi.
-  const double shift = is_sin ? 0.5 : 0.0;
-  if (MayContainPoint(x, shift, 0)) hi = 1.0;
-  if (MayContainPoint(x, shift, 1)) lo = -1.0;
-  return INTERVAL::FromBounds(lo, hi);
+INTERVAL SinShifted(INTERVAL x, int shift) {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  if (!FitsFastReduction(x)) return trig::SinShiftedByMpfr(x, shift);
+  // Rounded up, so a computed width >= 6.5 means a true width > 6.49 > 2 pi.
+  if (x.sup - x.inf >= kFullPeriod) return INTERVAL::FromBounds(-1.0, 1.0);
+  const bool point = (x.inf == x.sup);
+  const trig::Reduced ra = trig::Reduce(x.inf);
+  const trig::Reduced rb = point ? ra : trig::Reduce(x.sup);
+  // Holds by the choice of n; checked so that the polynomial bounds never rest
+  // on an unchecked premise.
+  if (!WithinPolynomialRange(ra.r) || !WithinPolynomialRange(rb.r)) return trig::SinShiftedByMpfr(x, shift);
+  const int na = ra.n + shift, nb = rb.n + shift;
+  const INTERVAL fa = trig::SinInQuadrant(na & 3, ra.r);
+  const INTERVAL fb = point ? fa : trig::SinInQuadrant(nb & 3, rb.r);
+  double lo = interval_detail::min2(fa.inf, fb.inf);
+  double hi = interval_detail::max2(fa.sup, fb.sup);
+  const int first = na + (ra.r.inf > 0.0 ? 1 : 0);
+  const int last = nb - (rb.r.sup < 0.0 ? 1 : 0);
+  if (trig::HasResidue(first, last, 1)) hi = 1.0;
+  if (trig::HasResidue(first, last, 3)) lo = -1.0;
+  // |f| <= 1, so clipping the polynomial bounds keeps the enclosure.
+  INTERVAL result = INTERVAL::FromBounds(interval_detail::max2(lo, -1.0), interval_detail::min2(hi, 1.0));
+  interval_detail::fence_bounds(result);
+  return result;
 }
 
 }  // namespace
 
-INTERVAL Sin(INTERVAL x) { return Trig(x, true); }
-INTERVAL Cos(INTERVAL x) { return Trig(x, false); }
+INTERVAL Sin(INTERVAL x) { return SinShifted(x, 0); }
+INTERVAL Cos(INTERVAL x) { return SinShifted(x, 1); }
 
 INTERVAL ArcTan(INTERVAL x) {
-  return INTERVAL::FromBounds(Directed(&mpfr_atan, x.inf, MPFR_RNDD), Directed(&mpfr_atan, x.sup, MPFR_RNDU));
+  return INTERVAL::FromBounds(mpfr_directed::Evaluate(&mpfr_atan, x.inf, MPFR_RNDD),
+                              mpfr_directed::Evaluate(&mpfr_atan, x.sup, MPFR_RNDU));
 }
