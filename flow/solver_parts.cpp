@@ -26,8 +26,11 @@ INTERVAL HermiteObreschkoffCoefficient(int p, int q, int i) {
   bool exact = true;
   const double num = FallingProduct(p - i + 1, p, &exact);
   const double den = FallingProduct(p + q - i + 1, p + q, &exact);
-  if (!exact) FlowFatalError("IHO: coefficient factors not exact in double");
-  return INTERVAL(num) / den;
+  if (exact) return INTERVAL(num) / den;
+  // Otherwise the product of the factors (p-m)/(p+q-m), each enclosed.
+  INTERVAL c(1.0);
+  for (int m = 0; m < i; ++m) c = c * (INTERVAL(static_cast<double>(p - m)) / static_cast<double>(p + q - m));
+  return c;
 }
 
 IHO::IHO(int p, int q) : p_(p), q_(q) {

@@ -78,7 +78,8 @@ class IHO {
 };
 
 // Enclosure of c(p,q,i) = [p (p-1) ... (p-i+1)] / [(p+q) (p+q-1) ... (p+q-i+1)]:
-// one outward division of two products that are exact in double (checked).
+// one outward division when both products are exact in double, else the
+// outward product of the enclosed factors.
 INTERVAL HermiteObreschkoffCoefficient(int p, int q, int i);
 
 struct SOLVER_FLAGS {

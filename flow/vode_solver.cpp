@@ -30,7 +30,7 @@ void VODE_SOLVER::InitSolver() {
   set_ = MakeLohnerSet(init_box_);
 }
 
-bool VODE_SOLVER::Step(double tend) {
+bool VODE_SOLVER::Step(double tend, double trial_step) {
   TAYLOR_ODE_TAD& point = data_->PointSolution();
   TAYLOR_ODE_TAD& rem_gen = data_->Remainder();
   TAYLOR_ODE_TAD& at_u1 = data_->IntervalSolution();
@@ -45,7 +45,8 @@ bool VODE_SOLVER::Step(double tend) {
   // Trial step from the point series at u.
   const IVec3 u = ToInterval(set_.u);
   point.Generate(u.data(), k);
-  double h = TrialStepSize(point, k, ode_->atol, iho_->ErrorConstant(), VAR_STEP_CTRL::kSafety);
+  double h = trial_step > 0.0 ? trial_step
+                              : TrialStepSize(point, k, ode_->atol, iho_->ErrorConstant(), VAR_STEP_CTRL::kSafety);
   if (!(h > 0.0)) h = VAR_STEP_CTRL::kMinStep;
 
   // Series over a box holding the start box and u: its values give the
@@ -106,7 +107,9 @@ bool VODE_SOLVER::Step(double tend) {
     return false;
   }
   LohnerSet next;
-  if (!QrRebasis(u1, terms, set_, z, &next) || !AllFinite(next.box)) {
+  // B holds the solutions at the step end too, so the end box may be cut to it
+  // (it is the tighter one for the phase, which B gets directly as s pi).
+  if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(B, &next.box) || !AllFinite(next.box)) {
     failure_ = StepFailure::kInconsistent;
     return false;
   }

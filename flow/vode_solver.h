@@ -35,9 +35,10 @@ class VODE_SOLVER {
 
   // Why the latest step failed.
   enum class StepFailure { kNone, kAPrioriEnclosure, kSingularJacobian, kInconsistent };
-  // One validated step from the current set towards tend (for tests). False
-  // when the step cannot be validated (reason in LastFailure).
-  bool Step(double tend);
+  // One validated step from the current set towards tend (for tests). A
+  // positive trial_step replaces the step-size estimate. False when the step
+  // cannot be validated (reason in LastFailure).
+  bool Step(double tend, double trial_step = 0.0);
   StepFailure LastFailure() const { return failure_; }
   double GetTcur() const { return tcur_; }
   const LohnerSet& GetSet() const { return set_; }

@@ -21,8 +21,8 @@ bool InBox(const SearchingArea& box, const PeriodMapPoint& p) {
 
 void ExpectImageHolds(const SearchingArea& image, const PeriodMapPoint& p, const std::string& what) {
   ASSERT_EQ(Dimension(image), 2) << what;
-  EXPECT_TRUE(Encloses(image(1), p.x_end)) << what << ": angle " << image(1) << " misses " << p.x_end.ToDouble();
-  EXPECT_TRUE(Encloses(image(2), p.v_end)) << what << ": velocity " << image(2) << " misses " << p.v_end.ToDouble();
+  EXPECT_TRUE(MeetsDecimal30(image(1), p.x_end)) << what << ": angle " << image(1) << " misses " << p.x_end.ToDouble();
+  EXPECT_TRUE(MeetsDecimal30(image(2), p.v_end)) << what << ": velocity " << image(2) << " misses " << p.v_end.ToDouble();
 }
 
 TEST(MapContainment, TableCoversTheStartingBoxAndBeyond) {

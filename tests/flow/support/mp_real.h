@@ -70,6 +70,15 @@ inline bool Encloses(const INTERVAL& x, const Real& v) {
   return mpfr_cmp_d(v.get(), x.inf) >= 0 && mpfr_cmp_d(v.get(), x.sup) <= 0;
 }
 
+// For a value given to 30 significant digits: the exact value lies within
+// 1e-29 |ref| of ref (more than half a unit of the 30th digit), so an
+// enclosure of it must meet [ref - d, ref + d].
+inline bool MeetsDecimal30(const INTERVAL& x, const Real& ref) {
+  Real d = ref * Real(1e-29);
+  if (d < Real(0.0)) d = -d;
+  return mpfr_cmp_d((ref + d).get(), x.inf) >= 0 && mpfr_cmp_d((ref - d).get(), x.sup) <= 0;
+}
+
 // The tightest interval of doubles holding the decimal: bounds rounded
 // downward and upward by MPFR at 53 bits, so no double parse is trusted.
 inline INTERVAL DecimalToInterval(const std::string& decimal) {
