@@ -77,8 +77,12 @@ TEST(CatalogueSoundness, Quadrilaterals) {
             ASSERT_FALSE(exact::BoxMeetsConvex(box, {k[0], k[1]})) << X << " x " << Y;
             ASSERT_FALSE(exact::BoxMeetsConvex(box, {k[2], k[3]})) << X << " x " << Y;
           }
-          if (notAd) ASSERT_FALSE(exact::BoxMeetsConvex(box, {k[0], k[3]})) << X << " x " << Y;
-          if (notBc) ASSERT_FALSE(exact::BoxMeetsConvex(box, {k[2], k[1]})) << X << " x " << Y;
+          if (notAd) {
+            ASSERT_FALSE(exact::BoxMeetsConvex(box, {k[0], k[3]})) << X << " x " << Y;
+          }
+          if (notBc) {
+            ASSERT_FALSE(exact::BoxMeetsConvex(box, {k[2], k[1]})) << X << " x " << Y;
+          }
         }
       }
     }
@@ -95,11 +99,11 @@ struct NamedHalfPlane {
 
 TEST(CatalogueSoundness, HalfPlanesOfTheConsequences) {
   const INTERVAL pBelow = Py - 1.0, vAbove = 1.0 + Vy;
-  const std::vector<NamedHalfPlane> planes = {
-      {"D2->U", {D2x, D2y, Ux, Uy}}, {"O->B2", {Ox, Oy, B2x, B2y}},   {"P'->P", {Px, pBelow, Px, Py}},
-      {"P->V", {Px, Py, Vx, Vy}},    {"V->V'", {Vx, Vy, Vx, vAbove}}, {"U->D2", {Ux, Uy, D2x, D2y}},
-      {"B2->O", {B2x, B2y, Ox, Oy}}, {"V'->V", {Vx, vAbove, Vx, Vy}}, {"V->P", {Vx, Vy, Px, Py}},
-      {"P->P'", {Px, Py, Px, pBelow}}};
+  const std::vector<NamedHalfPlane> planes = {{"D2->U", {D2x, D2y, Ux, Uy}},   {"O->B2", {Ox, Oy, B2x, B2y}},
+                                              {"P'->P", {Px, pBelow, Px, Py}}, {"P->V", {Px, Py, Vx, Vy}},
+                                              {"V->V'", {Vx, Vy, Vx, vAbove}}, {"U->D2", {Ux, Uy, D2x, D2y}},
+                                              {"B2->O", {B2x, B2y, Ox, Oy}},   {"V'->V", {Vx, vAbove, Vx, Vy}},
+                                              {"V->P", {Vx, Vy, Px, Py}},      {"P->P'", {Px, Py, Px, pBelow}}};
   std::mt19937_64 rng(2718);
   int decisive = 0;
   for (const NamedHalfPlane& np : planes) {
@@ -116,8 +120,12 @@ TEST(CatalogueSoundness, HalfPlanesOfTheConsequences) {
         for (const auto& k : choices) {
           for (const Point& p : samples) {
             const Q v = exact::SideValue({k[0], k[1]}, {k[2], k[3]}, p);
-            if (sure) ASSERT_GT(v, 0) << np.name << " " << X << " x " << Y;
-            if (sureNot) ASSERT_LE(v, 0) << np.name << " " << X << " x " << Y;
+            if (sure) {
+              ASSERT_GT(v, 0) << np.name << " " << X << " x " << Y;
+            }
+            if (sureNot) {
+              ASSERT_LE(v, 0) << np.name << " " << X << " x " << Y;
+            }
           }
         }
       }

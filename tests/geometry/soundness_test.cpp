@@ -59,8 +59,7 @@ bool ConvexClockwise(const std::vector<Point>& k) {
   return true;
 }
 
-void CheckQuadrilateral(const Parallelogram& q, const INTERVAL& X, const INTERVAL& Y, std::mt19937_64& rng,
-                        Counts& n) {
+void CheckQuadrilateral(const Parallelogram& q, const INTERVAL& X, const INTERVAL& Y, std::mt19937_64& rng, Counts& n) {
   const exact::Box box = exact::ToBox(X, Y);
   const std::vector<Point> samples = exact::SamplePoints(box, rng);
   const auto choices = CornerChoices(q);
@@ -97,8 +96,12 @@ void CheckQuadrilateral(const Parallelogram& q, const INTERVAL& X, const INTERVA
     for (const auto& k : choices) {
       bool meets = false;
       for (const auto& [e, f] : g.sides) meets = meets || exact::BoxMeetsConvex(box, {k[e], k[f]});
-      if (sureNot) ASSERT_FALSE(meets) << X << " x " << Y;
-      if (sure) ASSERT_TRUE(meets) << X << " x " << Y;
+      if (sureNot) {
+        ASSERT_FALSE(meets) << X << " x " << Y;
+      }
+      if (sure) {
+        ASSERT_TRUE(meets) << X << " x " << Y;
+      }
     }
   }
 }
@@ -149,8 +152,12 @@ TEST(RandomSoundness, LineSegmentAndHalfPlane) {
       if (sureNot || sure) ++segments.decisive;
       for (const auto& k : segChoices) {
         const bool meets = exact::BoxMeetsConvex(box, {{k[0], k[1]}, {k[2], k[3]}});
-        if (sureNot) ASSERT_FALSE(meets) << X << " x " << Y;
-        if (sure) ASSERT_TRUE(meets) << X << " x " << Y;
+        if (sureNot) {
+          ASSERT_FALSE(meets) << X << " x " << Y;
+        }
+        if (sure) {
+          ASSERT_TRUE(meets) << X << " x " << Y;
+        }
       }
       const std::vector<Point> samples = exact::SamplePoints(box, rng);
       const bool planeSureNot = h.SureNotIn(X, Y), planeSure = h.SureIn(X, Y);
@@ -159,8 +166,12 @@ TEST(RandomSoundness, LineSegmentAndHalfPlane) {
         const Point a{k[0], k[1]}, bpt{k[2], k[3]};
         for (const Point& p : samples) {
           const Q v = exact::SideValue(a, bpt, p);
-          if (planeSureNot) ASSERT_LE(v, 0) << X << " x " << Y;
-          if (planeSure) ASSERT_GT(v, 0) << X << " x " << Y;
+          if (planeSureNot) {
+            ASSERT_LE(v, 0) << X << " x " << Y;
+          }
+          if (planeSure) {
+            ASSERT_GT(v, 0) << X << " x " << Y;
+          }
         }
       }
     }
@@ -177,7 +188,7 @@ TEST(RandomSoundness, HalfLine) {
   Counts n;
   for (int f = 0; f < kFigures; ++f) {
     const double ax = c(rng), ay = c(rng);
-    const int run = f % 2 ? 1 : -1;              // right or left
+    const int run = f % 2 ? 1 : -1;  // right or left
     const double m = (f / 2) % 3 == 0 ? 0.0 : ((f / 6) % 2 ? 1 : -1) * slope(rng);
     const INTERVAL slopeI = m == 0.0 ? INTERVAL(0.0) : random_figures::Coordinate(m, rng);
     const int horizontal = run > 0 ? HalfLine::kRight : HalfLine::kLeft;
@@ -196,8 +207,12 @@ TEST(RandomSoundness, HalfLine) {
       if (sureNot || sure) ++n.decisive;
       for (const auto& k : choices) {
         const bool meets = exact::BoxMeetsRay(box, {k[0], k[1]}, {Q(run), Q(run) * k[2]});
-        if (sureNot) ASSERT_FALSE(meets) << X << " x " << Y << " slope " << r.Slope;
-        if (sure) ASSERT_TRUE(meets) << X << " x " << Y;
+        if (sureNot) {
+          ASSERT_FALSE(meets) << X << " x " << Y << " slope " << r.Slope;
+        }
+        if (sure) {
+          ASSERT_TRUE(meets) << X << " x " << Y;
+        }
       }
     }
   }
@@ -225,8 +240,12 @@ TEST(RandomSoundness, HalfLine2) {
       if (sureNot || sure) ++n.decisive;
       for (const auto& k : choices) {
         const bool meets = exact::BoxMeetsRay(box, {k[0], k[1]}, {Q(0), dir});
-        if (sureNot) ASSERT_FALSE(meets) << X << " x " << Y;
-        if (sure) ASSERT_TRUE(meets) << X << " x " << Y;
+        if (sureNot) {
+          ASSERT_FALSE(meets) << X << " x " << Y;
+        }
+        if (sure) {
+          ASSERT_TRUE(meets) << X << " x " << Y;
+        }
       }
     }
   }
