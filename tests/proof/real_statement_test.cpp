@@ -139,7 +139,7 @@ TEST_F(RealStatementTest, RunWithCutsExaminesTwiceTheCutsPlusOne) {
 }
 
 TEST_F(RealStatementTest, ThinnedDrawingHoldsImagesOneElevenTwentyOne) {
-  EXPECT_TRUE(Run(PendulumStartingArea(), PendulumCondition23, PendulumConsequence23));
+  EXPECT_TRUE(Run(PendulumStartingArea(), PendulumCondition22, PendulumConsequence22));
   const std::vector<std::string> images = Drawn("Result/T3.ps", kStripAndTurnsFigures);
   ASSERT_GE(images.size(), 12u) << "the box is too easy to show the second thinned image";
   std::vector<std::string> every_tenth;
