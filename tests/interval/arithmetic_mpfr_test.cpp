@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 #include "hard_operands.h"
 #include "interval/interval.h"
@@ -43,6 +44,8 @@ const BinaryRow kBinaryRows[] = {
     {"x/r", [](const INTERVAL& x, const INTERVAL& y) { return x / y.inf; }, mpfr_div, Operands::kSecondReal},
     {"x/10", [](const INTERVAL& x, const INTERVAL& y) { return x / y.inf; }, mpfr_div, Operands::kSecondTen},
 };
+
+void PrintTo(const BinaryRow& row, std::ostream* os) { *os << row.name; }
 
 class BinaryOperation : public ::testing::TestWithParam<BinaryRow> {};
 

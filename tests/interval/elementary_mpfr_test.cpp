@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "hard_operands.h"
@@ -65,6 +66,8 @@ struct Function {
 
 const Function kSin{"Sin", Sin, mpfr_sin, 0.5, -0.5};
 const Function kCos{"Cos", Cos, mpfr_cos, 0.0, 1.0};
+
+void PrintTo(const Function& f, std::ostream* os) { *os << f.name; }
 
 Real Evaluate(MpfrFunction f, double x, mpfr_rnd_t rnd, mpfr_prec_t prec) {
   Real r(prec);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "interval/trig_constants.h"
 #include "mpfr_reference.h"
@@ -56,6 +57,8 @@ struct SeriesCase {
   const trig::Coefficient* table;
   int first_factorial;  // table[k] encloses 1 / (first_factorial + 2k)!
 };
+
+void PrintTo(const SeriesCase& c, std::ostream* os) { *os << c.name; }
 
 class TaylorCoefficients : public ::testing::TestWithParam<SeriesCase> {};
 
