@@ -6,6 +6,10 @@ CONST_ORDER::CONST_ORDER(int order) : order_(order), max_order_(order) {
   if (order < 1 || order > TAYLOR_CTRL::GetMaxOrder()) FlowFatalError("CONST_ORDER: order out of range");
 }
 
+double VAR_STEP_CTRL::WrappingLimit(double width) {
+  return width > 0.0 ? kWrapCoefficient / std::sqrt(width) : INFINITY;
+}
+
 HOE::HOE(int max_order) : max_order_(max_order) {
   if (max_order < 1 || max_order > kTaylorCapacity) FlowFatalError("HOE: maximum order out of range");
 }

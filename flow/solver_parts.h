@@ -26,10 +26,15 @@ class CONST_ORDER {
 // integration that needs more than kMaxSteps accepted steps, stops it.
 class VAR_STEP_CTRL {
  public:
-  static constexpr double kSafety = 0.9;      // trial step shortened by this factor
+  static constexpr double kSafety = 0.5;      // trial step shortened by this factor
   static constexpr double kMinStep = 1e-4;    // step floor (scaled time; the period is 2)
   static constexpr int kMaxSteps = 600;       // accepted steps per integration
   static constexpr int kMaxShrinks = 20;      // halvings of one trial step
+  // On wide sets the error of a step is dominated by terms quadratic in the
+  // width of the set, which shorter steps reduce: the step is at most
+  // kWrapCoefficient / sqrt(width).
+  static constexpr double kWrapCoefficient = 0.005;
+  static double WrappingLimit(double width);
   const std::string& GetName() const { return name_; }
 
  private:

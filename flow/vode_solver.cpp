@@ -1,5 +1,6 @@
 #include "flow/vode_solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <iostream>
@@ -47,6 +48,7 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   point.Generate(u.data(), k);
   double h = trial_step > 0.0 ? trial_step
                               : TrialStepSize(point, k, ode_->atol, iho_->ErrorConstant(), VAR_STEP_CTRL::kSafety);
+  if (trial_step <= 0.0) h = std::min(h, VAR_STEP_CTRL::WrappingLimit(MaxDiam(set_.box)));
   if (!(h > 0.0)) h = VAR_STEP_CTRL::kMinStep;
 
   // Series over a box holding the start box and u: its values give the
