@@ -18,9 +18,13 @@ struct Reduced {
 // Cody-Waite reduction of a finite |x| <= kFastLimit. Any integer n gives a
 // valid enclosure; the nearest one to 2x/pi (up to the rounding of t) keeps
 // |r| <= pi/4 + 2^-29. The products n * kHalfPi1 and n * kHalfPi2 are exact
-// (see trig_constants.h); the two subtractions and the tail product carry
+// (see trig_constants.h); every subtraction and the tail product carry
 // directed rounding, so r encloses x - n pi/2 whatever cancellation occurs.
+// Two evaluation orders are intersected: ((x - p1) - p2) - p3 stays accurate
+// when r is tiny (the first two subtractions are then exact), and
+// (x - p1) - (p2 + p3) rounds once less in the common case.
 inline Reduced Reduce(double x) noexcept {
+  using rounding::add_down;
   using rounding::sub_down;
   using rounding::sub_up;
   const double t = x * kTwoOverPi;
@@ -28,9 +32,14 @@ inline Reduced Reduce(double x) noexcept {
   const double nd = n;
   const double p1 = nd * kHalfPi1, p2 = nd * kHalfPi2;
   const double t1lo = sub_down(x, p1), t1hi = sub_up(x, p1);
-  const double t2lo = sub_down(t1lo, p2), t2hi = sub_up(t1hi, p2);
   const INTERVAL p3 = interval_detail::mul(INTERVAL::FromBounds(kHalfPiTailLo, kHalfPiTailHi), nd);
-  return {n, INTERVAL::FromBounds(sub_down(t2lo, p3.sup), sub_up(t2hi, p3.inf))};
+  // ((x - p1) - p2) - p3
+  const double t2lo = sub_down(t1lo, p2), t2hi = sub_up(t1hi, p2);
+  const double r1lo = sub_down(t2lo, p3.sup), r1hi = sub_up(t2hi, p3.inf);
+  // (x - p1) - (p2 + p3)
+  const double qlo = add_down(p2, p3.inf), qhi = p2 + p3.sup;
+  const double r2lo = sub_down(t1lo, qhi), r2hi = sub_up(t1hi, qlo);
+  return {n, INTERVAL::FromBounds(interval_detail::max2(r1lo, r2lo), interval_detail::min2(r1hi, r2hi))};
 }
 
 // One step of Horner's rule on intervals, q = c - z t with t in [-m, h] and

@@ -24,11 +24,11 @@ using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 constexpr int kCases = 2500;
 constexpr int kPointsPerCase = 2;
 constexpr int kReportedFailures = 5;
-// Allowed distance of a bound beyond the exact range rounded outward. The
-// reduced argument carries up to two roundings, which count double in the
-// result when it lies just below a power of two and the reduced argument just
-// above; the polynomial adds about one more.
-constexpr int kTightUlps = 5;
+// Allowed distance of a bound beyond the exact range rounded outward: the
+// reduced argument is known to about an ulp, which counts double in the result
+// when the result lies just below a power of two and the reduced argument just
+// above it, and the polynomial adds about one more.
+constexpr int kTightUlps = 3;
 
 // Precision that keeps the multiples of pi near x exact far below a double's
 // spacing there.
