@@ -18,10 +18,13 @@ constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 
 // Arguments with |x| <= kFastLimit are reduced with the pieces above: the
 // quadrant index then satisfies |n| <= 2^20 * 2/pi + 1 < 2^20, which keeps the
-// products with the two leading pieces exact; and the tail, known to 2^-122,
-// times n stays below 2^-100, far under an ulp of any reduced argument a
-// double of this range can produce (the closest such double to a multiple of
-// pi/2 is much farther than 2^-70 from it). Larger arguments go to MPFR.
+// products with the two leading pieces exact. The tail is known to within
+// 2^-121, so n times its uncertainty stays below 2^-101: the reduced argument
+// keeps its relative accuracy unless it is itself that small, and no double of
+// this range comes that close to a multiple of pi/2 (over all doubles the
+// closest approach is about 2^-61). That is a matter of tightness only; the
+// enclosure is valid for any argument. Larger arguments go to MPFR, whose
+// reduction is exact at any magnitude.
 constexpr double kFastLimit = 0x1p+20;
 
 // The polynomial bounds hold for reduced arguments |r| <= kReducedLimit:
