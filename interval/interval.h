@@ -94,7 +94,10 @@ inline INTERVAL Hull(const INTERVAL& x, const INTERVAL& y) noexcept {
   return INTERVAL::FromBounds(std::min(x.inf, y.inf), std::max(x.sup, y.sup));
 }
 
-inline INTERVAL operator-(INTERVAL x) noexcept { return INTERVAL::FromBounds(-x.sup, -x.inf); }
+// Negation is exact; a zero bound stays +0 so that -[0, 0] prints as [0,0].
+inline INTERVAL operator-(INTERVAL x) noexcept {
+  return INTERVAL::FromBounds(x.sup == 0.0 ? 0.0 : -x.sup, x.inf == 0.0 ? 0.0 : -x.inf);
+}
 
 // Each operator takes its own guard; the fences keep the kernel's arithmetic
 // between the mode switch and the restore.

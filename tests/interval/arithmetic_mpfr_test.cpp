@@ -4,6 +4,8 @@
 // acceptable), and exact results at points inside the operands must lie in it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <ostream>
 
@@ -117,6 +119,10 @@ TEST_F(UnaryOperations, NegationIsExact) {
     const INTERVAL x = gen.Interval(), r = -x;
     ASSERT_TRUE(r.inf == -x.sup && r.sup == -x.inf) << Hex(x) << " gave " << Hex(r);
   }
+  // Zero bounds come out as +0, so a negated box never prints "-0".
+  const INTERVAL z = -INTERVAL(-2.0, 0.0);
+  EXPECT_FALSE(std::signbit(z.inf)) << Hex(z);
+  EXPECT_FALSE(std::signbit((-INTERVAL(0.0)).sup));
 }
 
 // Diam is sup - inf rounded up: never below the exact width, and the least
