@@ -29,6 +29,9 @@ struct ConditionCase {
   std::vector<bool> expected;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
+
 const Condition kConditions[] = {PendulumCondition11, PendulumCondition12, PendulumCondition13,
                                  PendulumCondition21, PendulumCondition22, PendulumCondition23,
                                  PendulumCondition31, PendulumCondition32, PendulumCondition33,

@@ -18,6 +18,9 @@ struct StripCase {
   bool expected;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
 INTERVAL I(double a, double b) { return INTERVAL(a, b); }
 
 const std::vector<StripCase> kStripCases = {

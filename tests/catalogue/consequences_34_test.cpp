@@ -23,6 +23,9 @@ struct CurveCase {
   bool expected;  // verdict of Consequence 32 (k = 0)
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+
 // Each false row is caught by a different one of the 13 tests.
 const std::vector<CurveCase> kCurveCases = {
     {"below the strip", I(-0.5, -0.4), I(-3.0, -2.9), true},
@@ -106,6 +109,9 @@ struct RecordCase {
   INTERVAL angle, velocity;
   bool violates;
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<RecordCase> kRecordCases = {
     {"away from every threshold", I(1.0, 1.2), I(0.5, 0.6), false},

@@ -71,6 +71,9 @@ struct ParamCase {
   double t0, tend;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
+
 class PendulumProblemData : public ::testing::TestWithParam<ParamCase> {};
 
 TEST_P(PendulumProblemData, TimesTolerancesAndInitialCondition) {

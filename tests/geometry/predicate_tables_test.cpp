@@ -27,6 +27,9 @@ struct SegmentCase {
   bool sure;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
+
 // Segments are written A then B: {Ax, Bx, Ay, By}.
 const LineSegment kDiagonal{P(0), P(2), P(0), P(2)};
 const LineSegment kFlat{P(0), P(1), P(0), P(0)};
@@ -83,6 +86,9 @@ struct RayCase {
   bool sure;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 const HalfLine kRightUp{P(0), P(0), P(1), HalfLine::kRight, HalfLine::kUp};
 const HalfLine kLeftDown{P(0), P(0), P(1), HalfLine::kLeft, HalfLine::kDown};
 const HalfLine kFlatRight{P(0), P(0), P(0), HalfLine::kRight, HalfLine::kRight};
@@ -128,6 +134,9 @@ struct VerticalRayCase {
   INTERVAL X, Y;
   bool sureNot;
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const VerticalRayCase& c, std::ostream* os) { *os << c.name; }
 
 // Rays from A = (1, 0).
 const std::vector<VerticalRayCase> kVerticalRayCases = {
@@ -207,6 +216,9 @@ struct HalfPlaneCase {
   bool may;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const HalfPlaneCase& c, std::ostream* os) { *os << c.name; }
+
 // Fields go point by point: {Ax, Ay, Bx, By}.
 const HalfPlane kRightOfAxis{P(0), P(0), P(0), P(1)};  // x > 0
 const HalfPlane kLeftOfAxis{P(0), P(1), P(0), P(0)};   // x < 0
@@ -256,6 +268,9 @@ struct MembershipCase {
   bool sure;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const MembershipCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<MembershipCase> kMembershipCases = {
     {"square: box inside", kSquare, I(0.2, 0.3), I(0.2, 0.3), true, true},
     {"square: box touching side BC", kSquare, I(1, 2), I(0.5, 0.6), true, false},
@@ -297,6 +312,9 @@ struct SideCase {
   bool ad, bc, abcd, adbc;          // May answers
   bool sureAd, sureBc, sureAbcd, sureAdbc;
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
 // Unit square: AB top, BC right, CD bottom, AD left.
 const std::vector<SideCase> kSideCases = {
