@@ -1,5 +1,6 @@
 #include "flow/solver_parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 CONST_ORDER::CONST_ORDER(int order) : order_(order), max_order_(order) {
@@ -7,7 +8,7 @@ CONST_ORDER::CONST_ORDER(int order) : order_(order), max_order_(order) {
 }
 
 double VAR_STEP_CTRL::WrappingLimit(double width) {
-  return width > 0.0 ? kWrapCoefficient / std::sqrt(width) : INFINITY;
+  return width > 0.0 ? std::max(kWrapCoefficient / std::sqrt(width), kWrapFloor) : INFINITY;
 }
 
 HOE::HOE(int max_order) : max_order_(max_order) {

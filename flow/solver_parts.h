@@ -32,8 +32,11 @@ class VAR_STEP_CTRL {
   static constexpr int kMaxShrinks = 20;      // halvings of one trial step
   // On wide sets the error of a step is dominated by terms quadratic in the
   // width of the set, which shorter steps reduce: the step is at most
-  // kWrapCoefficient / sqrt(width).
-  static constexpr double kWrapCoefficient = 0.005;
+  // kWrapCoefficient / sqrt(width), but never pushed below kWrapFloor, so a
+  // set too wide to be held tight costs at most about 2 / kWrapFloor steps
+  // (boxes that wide are bisected by the proof anyway).
+  static constexpr double kWrapCoefficient = 0.01;
+  static constexpr double kWrapFloor = 2.0 / 60.0;
   static double WrappingLimit(double width);
   const std::string& GetName() const { return name_; }
 
