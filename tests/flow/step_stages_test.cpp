@@ -3,6 +3,8 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <random>
 
 #include "flow/pendulum.h"
@@ -117,6 +119,82 @@ TEST(QrBasis, FirstColumnFollowsTheLongestWeightedColumn) {
       for (int i = 0; i < 3; ++i) dot += q[i][a] * q[i][b];
       EXPECT_NEAR(dot, a == b ? 1.0 : 0.0, 1e-15);
     }
+}
+
+// --- QR re-basis -------------------------------------------------------------
+
+using QVec = std::array<mpq_class, kN>;
+using QMat = std::array<QVec, kN>;
+
+QVec Times(const Mat3& m, const QVec& x) {
+  QVec y;
+  for (int i = 0; i < kN; ++i) {
+    y[i] = 0;
+    for (int j = 0; j < kN; ++j) y[i] += mpq_class(m[i][j]) * x[j];
+  }
+  return y;
+}
+
+bool EnclosesRational(const IVec3& box, const QVec& y) {
+  for (int i = 0; i < kN; ++i)
+    if (!EnclosesRational(box[i], y[i])) return false;
+  return true;
+}
+
+// The new set must hold every point of the old one carried by every matrix of
+// GS, each with its own initial offset x0: y = u1 + M (C x0 + A x) + w with M
+// in GS, x0 in r0, x in r, w in v must satisfy y = u' + C' x0 + A' x' for an x'
+// in r', and lie in the box. The spread of GS makes the second-order term
+// (GS C - C') r0 matter, so leaving it out of r' fails here.
+TEST(QrRebasis, NewSetHoldsEveryImagePointWithItsInitialOffset) {
+  std::mt19937_64 rng(20261222);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto pick = [&](const INTERVAL& x) { return x.inf + (x.sup - x.inf) * unit(rng); };
+
+  LohnerSet s = MakeLohnerSet({INTERVAL(0.9, 1.1), INTERVAL(2.3, 2.5), INTERVAL(-0.25, -0.15)});
+  const double c = std::cos(0.3), sn = std::sin(0.3);
+  s.C = {{{1.0, 0.0, 0.0}, {0.2, 0.9, 0.4}, {-0.3, 0.1, 1.1}}};
+  s.A = {{{c, -sn, 0.0}, {sn, c, 0.0}, {0.0, 0.0, 1.0}}};
+  s.r = {INTERVAL(-1e-3, 1e-3), INTERVAL(-2e-3, 1e-3), INTERVAL(-5e-4, 5e-4)};
+
+  HermiteObreschkoffTerms t;
+  const Mat3 g = {{{1.0, 0.0, 0.0}, {0.3, 0.8, -0.5}, {-0.4, 0.6, 0.9}}};
+  for (int i = 0; i < kN; ++i)
+    for (int j = 0; j < kN; ++j) t.GS[i][j] = INTERVAL(g[i][j] - 0.02, g[i][j] + 0.03);
+  t.v = {INTERVAL(-1e-6, 2e-6), INTERVAL(-3e-6, 1e-6), INTERVAL(-2e-6, 2e-6)};
+  const Vec3 u1 = {1.25, 2.1, -0.3};
+  const IVec3 z = {INTERVAL(-1e3, 1e3), INTERVAL(-1e3, 1e3), INTERVAL(-1e3, 1e3)};
+
+  LohnerSet next;
+  ASSERT_TRUE(QrRebasis(u1, t, s, z, &next));
+  const QMat a_inv = ExactInverse(next.A);
+
+  for (int trial = 0; trial < 2000; ++trial) {
+    Mat3 m;
+    QVec x0, x, w;
+    for (int i = 0; i < kN; ++i) {
+      for (int j = 0; j < kN; ++j) m[i][j] = trial % 2 ? (unit(rng) < 0.5 ? t.GS[i][j].inf : t.GS[i][j].sup)
+                                                       : pick(t.GS[i][j]);
+      x0[i] = trial % 3 ? (unit(rng) < 0.5 ? s.r0[i].inf : s.r0[i].sup) : pick(s.r0[i]);
+      x[i] = pick(s.r[i]);
+      w[i] = pick(t.v[i]);
+    }
+    QVec offset = Times(s.C, x0);
+    const QVec ax = Times(s.A, x);
+    for (int i = 0; i < kN; ++i) offset[i] += ax[i];
+    QVec y = Times(m, offset);
+    for (int i = 0; i < kN; ++i) y[i] += mpq_class(u1[i]) + w[i];
+
+    ASSERT_TRUE(EnclosesRational(next.box, y)) << "trial " << trial;
+    QVec rest = Times(next.C, x0);
+    for (int i = 0; i < kN; ++i) rest[i] = y[i] - mpq_class(next.u[i]) - rest[i];
+    QVec x1;
+    for (int i = 0; i < kN; ++i) {
+      x1[i] = 0;
+      for (int j = 0; j < kN; ++j) x1[i] += a_inv[i][j] * rest[j];
+    }
+    ASSERT_TRUE(EnclosesRational(next.r, x1)) << "trial " << trial;
+  }
 }
 
 // --- a priori enclosure ---------------------------------------------------
