@@ -2,7 +2,7 @@
 
 #include "geometry/segment_test.h"
 
-bool HalfLine::SureNotIntersected(INTERVAL X, INTERVAL Y) const {
+bool HalfLine::SurelyMisses(INTERVAL X, INTERVAL Y) const {
   // A box wholly on one side of the start point is missed unless the ray runs
   // towards that side.
   if (Ax.inf > X.sup && !Runs(kLeft)) return true;
@@ -16,4 +16,4 @@ bool HalfLine::SureNotIntersected(INTERVAL X, INTERVAL Y) const {
   return S.sup < c.inf || S.inf > c.sup;
 }
 
-bool HalfLine::SureIntersected(INTERVAL X, INTERVAL Y) const { return PointSurelyInBox(Ax, Ay, X, Y); }
+bool HalfLine::SurelyMeets(INTERVAL X, INTERVAL Y) const { return PointSurelyInBox(Ax, Ay, X, Y); }

@@ -2,13 +2,9 @@
 // downward (any other value).
 #pragma once
 
-#include <utility>
+#include "geometry/argument_forms.h"
 
-#include "interval/interval.h"
-#include "interval/interval_vector.h"
-#include "interval/searching_area.h"
-
-class HalfLine2 {
+class HalfLine2 : public IntersectionPredicates<HalfLine2> {
  public:
   INTERVAL Ax;
   INTERVAL Ay;
@@ -19,23 +15,13 @@ class HalfLine2 {
   // surely below A (Qy.sup < Ay.inf). Qx is not kept.
   HalfLine2(INTERVAL ax, INTERVAL ay, INTERVAL qx, INTERVAL qy);
 
-  // Does the ray surely miss the closed box? Strict checks: touching is not a miss.
-  bool SureNotIntersected(INTERVAL X, INTERVAL Y) const;
+ private:
+  friend class IntersectionPredicates<HalfLine2>;
+  // The tested member is SureNotIntersected; MayIntersected is its negation.
+  bool MayMeet(INTERVAL X, INTERVAL Y) const { return !SurelyMisses(X, Y); }
   // Writes "Error" to standard output. True only when the start point surely
   // lies in the closed box.
-  bool SureIntersected(INTERVAL X, INTERVAL Y) const;
-
-  // Vector and box forms: the two-interval form on components 1 and 2.
-  // May... and MayNot... negate SureNot... and Sure....
-  bool SureNotIntersected(INTERVAL_VECTOR v) const { return SureNotIntersected(v(1), v(2)); }
-  bool SureNotIntersected(SearchingArea s) const { return SureNotIntersected(s(1), s(2)); }
-  bool SureIntersected(INTERVAL_VECTOR v) const { return SureIntersected(v(1), v(2)); }
-  bool SureIntersected(SearchingArea s) const { return SureIntersected(s(1), s(2)); }
-
-  bool MayIntersected(INTERVAL X, INTERVAL Y) const { return !SureNotIntersected(X, Y); }
-  bool MayIntersected(INTERVAL_VECTOR v) const { return !SureNotIntersected(std::move(v)); }
-  bool MayIntersected(SearchingArea s) const { return !SureNotIntersected(std::move(s)); }
-  bool MayNotIntersected(INTERVAL X, INTERVAL Y) const { return !SureIntersected(X, Y); }
-  bool MayNotIntersected(INTERVAL_VECTOR v) const { return !SureIntersected(std::move(v)); }
-  bool MayNotIntersected(SearchingArea s) const { return !SureIntersected(std::move(s)); }
+  bool SurelyMeets(INTERVAL X, INTERVAL Y) const;
+  // Does the ray surely miss the closed box? Strict checks: touching is not a miss.
+  bool SurelyMisses(INTERVAL X, INTERVAL Y) const;
 };

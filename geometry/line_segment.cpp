@@ -2,8 +2,8 @@
 
 #include "geometry/segment_test.h"
 
-bool LineSegment::MayIntersected(INTERVAL X, INTERVAL Y) const { return SegmentMayMeet(Ax, Ay, Bx, By, X, Y); }
+bool LineSegment::MayMeet(INTERVAL X, INTERVAL Y) const { return SegmentMayMeet(Ax, Ay, Bx, By, X, Y); }
 
-bool LineSegment::SureIntersected(INTERVAL X, INTERVAL Y) const {
+bool LineSegment::SurelyMeets(INTERVAL X, INTERVAL Y) const {
   return PointSurelyInBox(Ax, Ay, X, Y) || PointSurelyInBox(Bx, By, X, Y);
 }

@@ -20,14 +20,14 @@ bool NotBeyondSide(const INTERVAL& Px, const INTERVAL& Py, const INTERVAL& Qx, c
 
 }  // namespace
 
-bool Parallelogram::MayIn(INTERVAL X, INTERVAL Y) const {
+bool Parallelogram::MayOverlap(INTERVAL X, INTERVAL Y) const {
   return Min4(Ax.inf, Bx.inf, Cx.inf, Dx.inf) <= X.sup && Min4(Ay.inf, By.inf, Cy.inf, Dy.inf) <= Y.sup &&
          Max4(Ax.sup, Bx.sup, Cx.sup, Dx.sup) >= X.inf && Max4(Ay.sup, By.sup, Cy.sup, Dy.sup) >= Y.inf &&
          NotBeyondSide(Ax, Ay, Bx, By, X, Y) && NotBeyondSide(Bx, By, Cx, Cy, X, Y) &&
          NotBeyondSide(Cx, Cy, Dx, Dy, X, Y) && NotBeyondSide(Dx, Dy, Ax, Ay, X, Y);
 }
 
-bool Parallelogram::SureIn(INTERVAL X, INTERVAL Y) const {
+bool Parallelogram::SurelyHolds(INTERVAL X, INTERVAL Y) const {
   // For each choice of clockwise convex corners the quadrilateral is the
   // intersection of the closed half-planes right of its four sides, so a box
   // strictly right of all four lies inside. For counterclockwise corners no

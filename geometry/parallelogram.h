@@ -5,11 +5,9 @@
 
 #include <utility>
 
-#include "interval/interval.h"
-#include "interval/interval_vector.h"
-#include "interval/searching_area.h"
+#include "geometry/argument_forms.h"
 
-class Parallelogram {
+class Parallelogram : public RegionPredicates<Parallelogram> {
  public:
   INTERVAL Ax;
   INTERVAL Ay;
@@ -20,11 +18,12 @@ class Parallelogram {
   INTERVAL Dx;
   INTERVAL Dy;
 
-  // Some point of the box may lie in the closed quadrilateral (touching counts).
-  bool MayIn(INTERVAL X, INTERVAL Y) const;
-  // Every point of the box lies in the quadrilateral, for every choice: the
-  // box lies strictly right of all four directed sides.
-  bool SureIn(INTERVAL X, INTERVAL Y) const;
+  Parallelogram() = default;
+  Parallelogram(INTERVAL ax, INTERVAL ay, INTERVAL bx, INTERVAL by, INTERVAL cx, INTERVAL cy, INTERVAL dx,
+                INTERVAL dy)
+      : Ax(ax), Ay(ay), Bx(bx), By(by), Cx(cx), Cy(cy), Dx(dx), Dy(dy) {}
+
+  // MayIn, SureIn, SureNotIn and MayNotIn come from RegionPredicates.
 
   // May the box meet a side of the group (closed segments, touching counts)?
   // AB and CD; AD and BC; AD; BC. Side BC is taken from C to B.
@@ -40,10 +39,6 @@ class Parallelogram {
   bool SureIntersectedBC(INTERVAL X, INTERVAL Y) const;
 
   // Vector and box forms: the two-interval form on components 1 and 2.
-  bool MayIn(INTERVAL_VECTOR v) const { return MayIn(v(1), v(2)); }
-  bool MayIn(SearchingArea s) const { return MayIn(s(1), s(2)); }
-  bool SureIn(INTERVAL_VECTOR v) const { return SureIn(v(1), v(2)); }
-  bool SureIn(SearchingArea s) const { return SureIn(s(1), s(2)); }
   bool MayIntersectedABCD(INTERVAL_VECTOR v) const { return MayIntersectedABCD(v(1), v(2)); }
   bool MayIntersectedABCD(SearchingArea s) const { return MayIntersectedABCD(s(1), s(2)); }
   bool MayIntersectedADBC(INTERVAL_VECTOR v) const { return MayIntersectedADBC(v(1), v(2)); }
@@ -62,13 +57,6 @@ class Parallelogram {
   bool SureIntersectedBC(SearchingArea s) const { return SureIntersectedBC(s(1), s(2)); }
 
   // SureNot... negates May..., MayNot... negates Sure..., in every form.
-  bool SureNotIn(INTERVAL X, INTERVAL Y) const { return !MayIn(X, Y); }
-  bool SureNotIn(INTERVAL_VECTOR v) const { return !MayIn(std::move(v)); }
-  bool SureNotIn(SearchingArea s) const { return !MayIn(std::move(s)); }
-  bool MayNotIn(INTERVAL X, INTERVAL Y) const { return !SureIn(X, Y); }
-  bool MayNotIn(INTERVAL_VECTOR v) const { return !SureIn(std::move(v)); }
-  bool MayNotIn(SearchingArea s) const { return !SureIn(std::move(s)); }
-
   bool SureNotIntersectedABCD(INTERVAL X, INTERVAL Y) const { return !MayIntersectedABCD(X, Y); }
   bool SureNotIntersectedABCD(INTERVAL_VECTOR v) const { return !MayIntersectedABCD(std::move(v)); }
   bool SureNotIntersectedABCD(SearchingArea s) const { return !MayIntersectedABCD(std::move(s)); }
@@ -94,4 +82,11 @@ class Parallelogram {
   bool MayNotIntersectedBC(INTERVAL X, INTERVAL Y) const { return !SureIntersectedBC(X, Y); }
   bool MayNotIntersectedBC(INTERVAL_VECTOR v) const { return !SureIntersectedBC(std::move(v)); }
   bool MayNotIntersectedBC(SearchingArea s) const { return !SureIntersectedBC(std::move(s)); }
+ private:
+  friend class RegionPredicates<Parallelogram>;
+  // Some point of the box may lie in the closed quadrilateral (touching counts).
+  bool MayOverlap(INTERVAL X, INTERVAL Y) const;
+  // Every point of the box lies in the quadrilateral, for every choice: the
+  // box lies strictly right of all four directed sides.
+  bool SurelyHolds(INTERVAL X, INTERVAL Y) const;
 };
