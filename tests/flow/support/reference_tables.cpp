@@ -6,11 +6,13 @@
 
 namespace {
 
-const char* const kReferenceDir = "/work/shared/reference/";
+// The shared reference data beside the repository (set by the build).
+const char* const kReferenceDir = PENDULUM_REFERENCE_DIR;
 
 std::vector<std::vector<std::string>> ReadRows(const std::string& file) {
-  std::ifstream in(std::string(kReferenceDir) + file);
-  if (!in) throw std::runtime_error("cannot open reference table " + file);
+  const std::string path = std::string(kReferenceDir) + "/" + file;
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot open reference table " + path);
   std::vector<std::vector<std::string>> rows;
   std::string line;
   bool header_seen = false;
