@@ -51,10 +51,10 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   if (trial_step <= 0.0) h = std::min(h, VAR_STEP_CTRL::WrappingLimit(MaxDiam(set_.box)));
   if (!(h > 0.0)) h = VAR_STEP_CTRL::kMinStep;
 
-  // Series over a box holding the start box and u: its values give the
-  // polynomial part of the a priori enclosure, its Jacobians S+ and the
-  // mean-value form.
-  var.Generate(Hull(set_.box, set_.u).data(), m);
+  // Series over a box holding the start box and u: its values (to order m)
+  // give the polynomial part of the a priori enclosure, its Jacobians (to
+  // order p) S+ and the mean-value form.
+  var.Generate(Hull(set_.box, set_.u).data(), m, p);
   IVec3 at_box[kTaylorCapacity + 1];
   ValueTerms(var, m, at_box);
 
@@ -86,7 +86,13 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   // First enclosure z at the step end (mean-value Taylor form), and the
   // forward Hermite-Obreschkoff half F+ with its Jacobian S+ over the start.
   const Vec3 u1 = PointPredictor(point, Mid(H), k);
-  const IVec3 z = MeanValueEnclosure(point, var, rem, hp, m - 1, set_);
+  // z only bounds the residual term (I - G S-)(z - u1) and the box of S-, so a
+  // mean-value form of order p serves: its remainder (y)_(p+1) comes from the
+  // remainder series over the validated candidate, which holds every solution
+  // over the step, and it needs Jacobians only to order p, as F+ does.
+  IVec3 rem_z;
+  for (int c = 0; c < kN; ++c) rem_z[c] = rem_gen.Term(p + 1, c);
+  const IVec3 z = MeanValueEnclosure(point, var, rem_z, hp, p, set_);
   INTERVAL w[kTaylorCapacity + 1];
   for (int i = 0; i <= p; ++i) w[i] = iho_->Plus(i) * hp[i];
   const IVec3 f_plus = WeightedTermSum(point, w, p);
