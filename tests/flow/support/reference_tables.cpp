@@ -6,7 +6,7 @@
 
 namespace {
 
-// The shared reference data beside the repository (set by the build).
+// tests/reference in the source tree (set by the build).
 const char* const kReferenceDir = PENDULUM_REFERENCE_DIR;
 
 std::vector<std::vector<std::string>> ReadRows(const std::string& file) {
