@@ -13,28 +13,14 @@
 #include "flow/solver_setup.h"
 #include "tests/flow/support/hp_pendulum.h"
 #include "tests/flow/support/map_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 // Runs the body in a fresh temporary working directory.
-class InTempDir : public ::testing::Test {
+class InTempDir : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    old_ = buf;
-    char tmpl[] = "/tmp/flow_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    std::remove((dir_ + "/Pendulum.eps").c_str());
-    ASSERT_EQ(chdir(old_.c_str()), 0);
-    rmdir(dir_.c_str());
-  }
   static bool Exists(const char* f) { return std::ifstream(f).good(); }
-  std::string old_, dir_;
 };
 
 std::string Sci(double v) {

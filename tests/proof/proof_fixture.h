@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/draw/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 class ProofFilesTest : public ScratchDirTest {
  protected:
