@@ -182,15 +182,15 @@ bool EncloseInverse(const Mat3& q, IMat3* qinv) {
   for (int i = 0; i < kN; ++i)
     for (int j = 0; j < kN; ++j) x[i][j] = q[j][i];
   const IMat3 resid = IntervalIdentity() - ToInterval(x) * ToInterval(q);
-  INTERVAL rho(0.0);
+  double rho = 0.0;  // upper bound of ||R||_inf
   for (int i = 0; i < kN; ++i) {
     INTERVAL row(0.0);
     for (int j = 0; j < kN; ++j) row = row + INTERVAL(Mag(resid[i][j]));
-    rho = INTERVAL(std::max(rho.sup, row.sup));
+    rho = std::max(rho, row.sup);
   }
-  if (!(rho.sup < 0.5)) return false;
+  if (!(rho < 0.5)) return false;
   const double one_minus_rho = (INTERVAL(1.0) - rho).inf;  // lower bound of 1 - rho
-  const double factor = (rho / one_minus_rho).sup;          // upper bound of rho / (1 - rho)
+  const double factor = (INTERVAL(rho) / one_minus_rho).sup;  // upper bound of rho / (1 - rho)
   for (int k = 0; k < kN; ++k) {
     double colmax = 0.0;
     for (int l = 0; l < kN; ++l) colmax = std::max(colmax, std::fabs(x[l][k]));

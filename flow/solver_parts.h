@@ -3,6 +3,8 @@
 // Hermite-Obreschkoff) method, flags and statistics.
 #pragma once
 
+#include <cmath>
+
 #include <string>
 
 #include "interval/interval.h"
@@ -75,7 +77,7 @@ class IHO {
   // (-1)^q q! p! / (p+q)!.
   const INTERVAL& ErrorFactor() const { return error_; }
   // q! p! / (p+q)! as a double (for the step-size estimate only).
-  double ErrorConstant() const { return Mid(error_) < 0 ? -Mid(error_) : Mid(error_); }
+  double ErrorConstant() const { return std::fabs(Mid(error_)); }
 
  private:
   std::string name_ = "IHO Method";

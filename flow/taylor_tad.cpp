@@ -1,15 +1,33 @@
 #include "flow/taylor_tad.h"
 
+#include <string>
+
 namespace {
 
-template <class Series>
-INTERVAL_VECTOR HornerSum(const Series& s, const INTERVAL& h, int order, int n) {
+// The vector interface of both generators over their coefficient accessor
+// term(i, c) (component c from 0).
+
+// Copies the initial value into an array; a wrong dimension ends the run.
+void InitialValue(const INTERVAL_VECTOR& y, int n, const char* who, INTERVAL* y0) {
+  if (Dimension(y) != n) FlowFatalError((std::string(who) + ": initial value of the wrong dimension").c_str());
+  for (int c = 0; c < n; ++c) y0[c] = y(c + 1);
+}
+
+template <class Term>
+INTERVAL_VECTOR HornerSum(const Term& term, const INTERVAL& h, int order, int n) {
   INTERVAL_VECTOR r(n);
   for (int c = 0; c < n; ++c) {
-    INTERVAL acc = s(order, c);
-    for (int i = order - 1; i >= 0; --i) acc = acc * h + s(i, c);
+    INTERVAL acc = term(order, c);
+    for (int i = order - 1; i >= 0; --i) acc = acc * h + term(i, c);
     r(c + 1) = acc;
   }
+  return r;
+}
+
+template <class Term>
+INTERVAL_VECTOR OneTerm(const Term& term, int i, int n) {
+  INTERVAL_VECTOR r(n);
+  for (int c = 0; c < n; ++c) r(c + 1) = term(i, c);
   return r;
 }
 
@@ -19,9 +37,8 @@ TAYLOR_ODE_TAD::TAYLOR_ODE_TAD(int n, Rhs f) { tape_.Record(n, f); }
 TAYLOR_ODE_TAD::~TAYLOR_ODE_TAD() = default;
 
 void TAYLOR_ODE_TAD::GenerateTerms(const INTERVAL_VECTOR& y, int order) {
-  if (Dimension(y) != tape_.dim) FlowFatalError("TAYLOR_ODE_TAD: initial value of the wrong dimension");
   INTERVAL y0[TaylorTape::kMaxDim];
-  for (int c = 0; c < tape_.dim; ++c) y0[c] = y(c + 1);
+  InitialValue(y, tape_.dim, "TAYLOR_ODE_TAD", y0);
   Generate(y0, order);
 }
 
@@ -30,9 +47,7 @@ INTERVAL_VECTOR TAYLOR_ODE_TAD::SumTerms(const INTERVAL& h, int order) {
 }
 
 INTERVAL_VECTOR TAYLOR_ODE_TAD::GetOneTerm(int i) {
-  INTERVAL_VECTOR r(tape_.dim);
-  for (int c = 0; c < tape_.dim; ++c) r(c + 1) = Term(i, c);
-  return r;
+  return OneTerm([this](int j, int c) { return Term(j, c); }, i, tape_.dim);
 }
 
 TAYLOR_VAR_TAD::TAYLOR_VAR_TAD(int n, Rhs f) {
@@ -48,9 +63,8 @@ FINTERVAL TAYLOR_VAR_TAD::Term(int i, int c) const {
 }
 
 void TAYLOR_VAR_TAD::GenerateTerms(const INTERVAL_VECTOR& y, int order) {
-  if (Dimension(y) != tape_.dim) FlowFatalError("TAYLOR_VAR_TAD: initial value of the wrong dimension");
   INTERVAL y0[TaylorTape::kMaxDim];
-  for (int c = 0; c < tape_.dim; ++c) y0[c] = y(c + 1);
+  InitialValue(y, tape_.dim, "TAYLOR_VAR_TAD", y0);
   Generate(y0, order);
 }
 
@@ -59,7 +73,5 @@ INTERVAL_VECTOR TAYLOR_VAR_TAD::SumTerms(const INTERVAL& h, int order) {
 }
 
 INTERVAL_VECTOR TAYLOR_VAR_TAD::GetOneTerm(int i) {
-  INTERVAL_VECTOR r(tape_.dim);
-  for (int c = 0; c < tape_.dim; ++c) r(c + 1) = Value(i, c);
-  return r;
+  return OneTerm([this](int j, int c) { return Value(j, c); }, i, tape_.dim);
 }

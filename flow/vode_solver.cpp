@@ -161,7 +161,7 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
     std::cerr << "VODE_SOLVER: step budget of " << VAR_STEP_CTRL::kMaxSteps << " spent at t = " << tcur_
               << "; integration stopped\n";
   if (flags_.VerboseOutput) WriteSteps(first_record);
-  WriteReport(t);
+  WriteReport();
 }
 
 void VODE_SOLVER::WriteSteps(size_t first) const {
@@ -172,7 +172,7 @@ void VODE_SOLVER::WriteSteps(size_t first) const {
   }
 }
 
-void VODE_SOLVER::WriteReport(double) const {
+void VODE_SOLVER::WriteReport() const {
   const std::ios_base::fmtflags saved_flags = std::cout.flags();
   const std::streamsize saved_precision = std::cout.precision();
   std::cout.setf(std::ios_base::scientific, std::ios_base::floatfield);

@@ -44,7 +44,7 @@ class VODE_SOLVER {
   const LohnerSet& GetSet() const { return set_; }
 
  private:
-  void WriteReport(double tend) const;
+  void WriteReport() const;
   void WriteSteps(size_t first) const;
 
   ODE_NUMERIC* ode_;

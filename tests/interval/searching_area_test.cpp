@@ -6,22 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "interval/searching_area.h"
+#include "tests/interval/test_format.h"
 
 namespace {
 
 const double kNaN = std::nan("");
 const double kUlp1 = std::ldexp(1.0, -52);
 
-std::string Text(const INTERVAL& x) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "[%a,%a]", x.inf, x.sup);
-  return buf;
-}
-std::string Text(const SearchingArea& b) { return Text(b(1)) + "x" + Text(b(2)); }
+std::string Text(const SearchingArea& b) { return Hex(b(1)) + "x" + Hex(b(2)); }
 
 struct BoxCase {
   const char* name;
@@ -90,8 +85,8 @@ TEST_P(SearchingAreaCases, CutHalvesAlongTheWidestSide) {
   EXPECT_EQ(upper(i).inf, m);
   EXPECT_EQ(lower(i).inf, c.box(i).inf);
   EXPECT_EQ(upper(i).sup, c.box(i).sup);
-  EXPECT_EQ(Text(lower(other)), Text(c.box(other)));
-  EXPECT_EQ(Text(upper(other)), Text(c.box(other)));
+  EXPECT_EQ(Hex(lower(other)), Hex(c.box(other)));
+  EXPECT_EQ(Hex(upper(other)), Hex(c.box(other)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SearchingAreaCases, ::testing::ValuesIn(kBoxCases));
