@@ -6,8 +6,9 @@
 // solution value lies in u + C r0 + A r and in the plain box, with u a point,
 // r0 the initial box minus its centre (fixed for the whole integration), C a
 // point matrix carrying the linearised flow of r0, A a nearly orthogonal point
-// matrix and r an interval vector collecting everything else. The step size enters every enclosure as an interval h that
-// contains the exact difference of the two (double) step end times.
+// matrix and r an interval vector collecting everything else. The step size
+// enters every enclosure as an interval h that contains the exact difference
+// of the two (double) step end times.
 #pragma once
 
 #include "flow/small_matrix.h"

@@ -99,42 +99,42 @@ inline INTERVAL operator-(INTERVAL x) noexcept {
   return INTERVAL::FromBounds(x.sup == 0.0 ? 0.0 : -x.sup, x.inf == 0.0 ? 0.0 : -x.inf);
 }
 
-// Each operator takes its own guard; the fences keep the kernel's arithmetic
+namespace interval_detail {
+
+inline void fence_operand(INTERVAL& x) noexcept { fence_bounds(x); }
+inline void fence_operand(double& r) noexcept { rounding::fence(r); }
+
+// Runs a kernel under its own guard; the fences keep the kernel's arithmetic
 // between the mode switch and the restore.
-inline INTERVAL operator+(INTERVAL x, INTERVAL y) noexcept {
+template <class Y, class Kernel>
+inline INTERVAL Guarded(INTERVAL x, Y y, Kernel kernel) noexcept {
   rounding::RoundUpward up;
-  interval_detail::fence_bounds(x);
-  interval_detail::fence_bounds(y);
-  INTERVAL r = interval_detail::add(x, y);
-  interval_detail::fence_bounds(r);
+  fence_operand(x);
+  fence_operand(y);
+  INTERVAL r = kernel(x, y);
+  fence_bounds(r);
   return r;
+}
+
+}  // namespace interval_detail
+
+inline INTERVAL operator+(INTERVAL x, INTERVAL y) noexcept {
+  return interval_detail::Guarded(x, y,
+                                  [](const INTERVAL& a, const INTERVAL& b) { return interval_detail::add(a, b); });
 }
 
 inline INTERVAL operator-(INTERVAL x, INTERVAL y) noexcept {
-  rounding::RoundUpward up;
-  interval_detail::fence_bounds(x);
-  interval_detail::fence_bounds(y);
-  INTERVAL r = interval_detail::sub(x, y);
-  interval_detail::fence_bounds(r);
-  return r;
+  return interval_detail::Guarded(x, y,
+                                  [](const INTERVAL& a, const INTERVAL& b) { return interval_detail::sub(a, b); });
 }
 
 inline INTERVAL operator*(INTERVAL x, INTERVAL y) noexcept {
-  rounding::RoundUpward up;
-  interval_detail::fence_bounds(x);
-  interval_detail::fence_bounds(y);
-  INTERVAL r = interval_detail::mul(x, y);
-  interval_detail::fence_bounds(r);
-  return r;
+  return interval_detail::Guarded(x, y,
+                                  [](const INTERVAL& a, const INTERVAL& b) { return interval_detail::mul(a, b); });
 }
 
 inline INTERVAL operator*(INTERVAL x, double r) noexcept {
-  rounding::RoundUpward up;
-  interval_detail::fence_bounds(x);
-  rounding::fence(r);
-  INTERVAL p = interval_detail::mul(x, r);
-  interval_detail::fence_bounds(p);
-  return p;
+  return interval_detail::Guarded(x, r, [](const INTERVAL& a, double b) { return interval_detail::mul(a, b); });
 }
 inline INTERVAL operator*(double r, INTERVAL x) noexcept { return x * r; }
 
@@ -145,16 +145,11 @@ inline INTERVAL operator-(double r, INTERVAL x) noexcept { return INTERVAL(r) - 
 
 // Division by a real divisor r != 0.
 inline INTERVAL operator/(INTERVAL x, double r) noexcept {
-  rounding::RoundUpward up;
-  interval_detail::fence_bounds(x);
-  rounding::fence(r);
-  const double a = x.inf, b = x.sup;
-  INTERVAL q = r > 0 ? INTERVAL::FromBounds(rounding::div_down(a, r), rounding::div_up(b, r))
-                     : INTERVAL::FromBounds(rounding::div_down(b, r), rounding::div_up(a, r));
-  q.inf = interval_detail::clean_zero(q.inf);
-  q.sup = interval_detail::clean_zero(q.sup);
-  interval_detail::fence_bounds(q);
-  return q;
+  return interval_detail::Guarded(x, r, [](const INTERVAL& v, double d) {
+    const double a = d > 0 ? v.inf : v.sup, b = d > 0 ? v.sup : v.inf;
+    return INTERVAL::FromBounds(interval_detail::clean_zero(rounding::div_down(a, d)),
+                                interval_detail::clean_zero(rounding::div_up(b, d)));
+  });
 }
 
 inline INTERVAL& INTERVAL::operator+=(const INTERVAL& y) noexcept { return *this = *this + y; }
