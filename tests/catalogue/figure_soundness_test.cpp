@@ -20,6 +20,7 @@
 
 namespace {
 
+using exact::CornerChoices;
 using exact::Point;
 using exact::Q;
 
@@ -32,14 +33,6 @@ struct Anchor {
 // Random box near the anchor; touching boxes share an edge coordinate with it.
 void BoxAt(const Anchor& a, double reach, std::mt19937_64& rng, INTERVAL& X, INTERVAL& Y) {
   random_figures::BoxNear(a.x.inf, a.y.inf, reach, a.x, a.y, rng, X, Y);
-}
-
-std::vector<std::vector<Point>> CornerChoices(const Parallelogram& q) {
-  std::vector<std::vector<Point>> out;
-  for (const auto& c : exact::BoundChoices({q.Ax, q.Ay, q.Bx, q.By, q.Cx, q.Cy, q.Dx, q.Dy})) {
-    out.push_back({{c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}});
-  }
-  return out;
 }
 
 TEST(CatalogueSoundness, Quadrilaterals) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/parallelogram.h"
 #include "interval/interval.h"
 
 namespace exact {
@@ -48,6 +49,16 @@ inline std::vector<std::vector<Q>> BoundChoices(const std::vector<INTERVAL>& coo
       }
     }
     out = std::move(next);
+  }
+  return out;
+}
+
+// Every choice of a quadrilateral's corners at the bounds of its coordinates,
+// each as the corners A, B, C, D.
+inline std::vector<std::vector<Point>> CornerChoices(const Parallelogram& q) {
+  std::vector<std::vector<Point>> out;
+  for (const auto& c : BoundChoices({q.Ax, q.Ay, q.Bx, q.By, q.Cx, q.Cy, q.Dx, q.Dy})) {
+    out.push_back({{c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}});
   }
   return out;
 }

@@ -18,6 +18,7 @@
 
 namespace {
 
+using exact::CornerChoices;
 using exact::Point;
 using exact::Q;
 
@@ -41,14 +42,6 @@ Parallelogram RandomQuadrilateral(std::mt19937_64& rng) {
   auto co = [&](double v) { return random_figures::Coordinate(v, rng); };
   return Parallelogram{co(x0 - ux + vx), co(y0 - uy + vy), co(x0 + ux + vx), co(y0 + uy + vy),
                        co(x0 + ux - vx), co(y0 + uy - vy), co(x0 - ux - vx), co(y0 - uy - vy)};
-}
-
-std::vector<std::vector<Point>> CornerChoices(const Parallelogram& q) {
-  std::vector<std::vector<Point>> out;
-  for (const auto& c : exact::BoundChoices({q.Ax, q.Ay, q.Bx, q.By, q.Cx, q.Cy, q.Dx, q.Dy})) {
-    out.push_back({{c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}});
-  }
-  return out;
 }
 
 // Every choice is a convex clockwise quadrilateral, as the tests assume.

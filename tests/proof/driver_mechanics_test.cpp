@@ -47,12 +47,6 @@ bool AcceptNarrow(SearchingArea image) {
   return Diam(image(1)) < 0.3;
 }
 
-std::string Text(const SearchingArea& box) {
-  std::ostringstream s;
-  s << box;
-  return s.str();
-}
-
 // The line a drawing holds for box.
 std::string BoxLine(const SearchingArea& box) {
   std::ostringstream line;

@@ -2,10 +2,19 @@
 // folder, and readers for the files one statement leaves there.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "interval/searching_area.h"
 #include "tests/support/scratch_dir.h"
+
+// A box as the program prints it.
+inline std::string Text(const SearchingArea& box) {
+  std::ostringstream s;
+  s << box;
+  return s.str();
+}
 
 class ProofFilesTest : public ScratchDirTest {
  protected:

@@ -35,12 +35,6 @@ const SearchingArea kFarLeft(INTERVAL(-3.0, -2.0), INTERVAL(-2.0, 2.0));
 // side BC of L.
 const SearchingArea kTinyOnSideBC(INTERVAL(2.118 - 2.5e-6, 2.118 + 2.5e-6), INTERVAL(-0.362 - 2.5e-6, -0.362 + 2.5e-6));
 
-std::string Text(const SearchingArea& box) {
-  std::ostringstream s;
-  s << box;
-  return s.str();
-}
-
 class RealStatementTest : public ProofFilesTest {
  protected:
   static void SetUpTestSuite() { Init(); }
