@@ -1,0 +1,71 @@
+#include "check/flow/lohner_set.h"
+
+#include <cmath>
+
+#include "check/flow/ranges.h"
+
+namespace check::flow {
+
+void SetFromBox(LohnerSet& set, Range angle, Range velocity, slong prec) {
+  BallFromRange(set.box[0], angle, prec);
+  BallFromRange(set.box[1], velocity, prec);
+  for (int i = 0; i < kDim; ++i) {
+    arb_get_mid_arb(set.centre[i], set.box[i]);
+    arb_sub(set.start[i], set.box[i], set.centre[i], prec);
+    arb_zero(set.coords[i]);
+    for (int j = 0; j < kDim; ++j) {
+      arb_set_ui(set.basis(i, j), i == j ? 1 : 0);
+      arb_set_ui(set.linear(i, j), i == j ? 1 : 0);
+    }
+  }
+}
+
+void Multiply(const Mat2& a, const Mat2& b, Mat2& out, slong prec) {
+  for (int i = 0; i < kDim; ++i) {
+    for (int j = 0; j < kDim; ++j) {
+      arb_mul(out(i, j), a(i, 0), b(0, j), prec);
+      arb_addmul(out(i, j), a(i, 1), b(1, j), prec);
+    }
+  }
+}
+
+void Multiply(const Mat2& a, const Vec2& x, Vec2& out, slong prec) {
+  for (int i = 0; i < kDim; ++i) {
+    arb_mul(out[i], a(i, 0), x[0], prec);
+    arb_addmul(out[i], a(i, 1), x[1], prec);
+  }
+}
+
+void OrthonormalBasis(const Mat2& m, const Vec2& coords, Mat2& q, Mat2& q_inv, slong prec) {
+  double col[kDim][kDim];  // col[j] = column j of mid(m)
+  double weight[kDim];
+  for (int j = 0; j < kDim; ++j) {
+    for (int i = 0; i < kDim; ++i) col[j][i] = arf_get_d(arb_midref(m(i, j)), ARF_RND_NEAR);
+    weight[j] = std::hypot(col[j][0], col[j][1]) * mag_get_d(arb_radref(coords[j]));
+  }
+  const int lead = weight[1] > weight[0] ? 1 : 0;
+  double ux = col[lead][0], uy = col[lead][1];
+  const double len = std::hypot(ux, uy);
+  if (!(len > 0) || !std::isfinite(len)) {
+    ux = 1;
+    uy = 0;
+  } else {
+    ux /= len;
+    uy /= len;
+  }
+  // Q = [u, u rotated by a quarter turn]: orthogonal up to the rounding of u. Its exact inverse
+  // is Q^T / det Q with det Q = ux^2 + uy^2, which the balls enclose.
+  arb_set_d(q(0, 0), ux);
+  arb_set_d(q(1, 0), uy);
+  arb_set_d(q(0, 1), -uy);
+  arb_set_d(q(1, 1), ux);
+  arb_ptr det = q_inv(0, 0);
+  arb_sqr(det, q(0, 0), prec);
+  arb_addmul(det, q(1, 0), q(1, 0), prec);
+  arb_div(q_inv(1, 1), q(1, 1), det, prec);
+  arb_div(q_inv(0, 1), q(1, 0), det, prec);
+  arb_div(q_inv(1, 0), q(0, 1), det, prec);
+  arb_div(q_inv(0, 0), q(0, 0), det, prec);
+}
+
+}  // namespace check::flow
