@@ -12,6 +12,7 @@
 #include "check/flow/period_map.h"
 #include "check/flow/settings.h"
 #include "reference_data.h"
+#include "rk4_pendulum.h"
 
 namespace check {
 namespace {
@@ -118,28 +119,16 @@ TEST(PeriodMap, SubBoxImagesLieInTheBoxImage) {
   }
 }
 
-// Classical RK4 in long double with 8000 steps: error far below 1e-9 over one period.
+// Point trajectory sampled at 4000 equal times over the period.
 struct State { long double t, x, v; };
 std::vector<State> PointTrajectory(double x0, double v0) {
-  constexpr int kSteps = 8000;
+  constexpr int kSamples = 4000;
   const long double two_pi = 6.283185307179586476925286766559L;
-  const long double h = two_pi / kSteps;
-  auto f = [](long double t, long double x, long double v, long double& dx, long double& dv) {
-    dx = v;
-    dv = std::cos(t) - v / 10 - std::sin(x);
-  };
   std::vector<State> out{{0, x0, v0}};
   long double x = x0, v = v0;
-  for (int i = 0; i < kSteps; ++i) {
-    const long double t = two_pi * i / kSteps;
-    long double k1x, k1v, k2x, k2v, k3x, k3v, k4x, k4v;
-    f(t, x, v, k1x, k1v);
-    f(t + h / 2, x + h / 2 * k1x, v + h / 2 * k1v, k2x, k2v);
-    f(t + h / 2, x + h / 2 * k2x, v + h / 2 * k2v, k3x, k3v);
-    f(t + h, x + h * k3x, v + h * k3v, k4x, k4v);
-    x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
-    v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
-    out.push_back({two_pi * (i + 1) / kSteps, x, v});
+  for (int i = 0; i < kSamples; ++i) {
+    flow::testing::Rk4Pendulum(two_pi * i / kSamples, two_pi / kSamples, x, v);
+    out.push_back({two_pi * (i + 1) / kSamples, x, v});
   }
   return out;
 }
