@@ -39,16 +39,15 @@ void Integrate(const Oscillator& eq, const FlowSettings& settings, Range angle, 
   StepWork work;
   BallArray t(1);
   arb_zero(t[0]);
-  StepEnclosure record{};
   for (;;) {
     if (out.step_count >= settings.max_steps) {
       out.why = "too many steps";
       return;
     }
-    const StepStatus status = TakeStep(eq, settings, t[0], t_end, set, work, record, out.why);
+    const StepStatus status =
+        TakeStep(eq, settings, t[0], t_end, set, work, with_steps ? &out.steps : nullptr, out.why);
     if (status == StepStatus::kFailed) return;
     ++out.step_count;
-    if (with_steps) out.steps.push_back(record);
     if (TooWide(set.box, settings.max_radius)) {
       out.why = "enclosure too wide";
       return;

@@ -8,9 +8,9 @@ namespace check::flow {
 constexpr slong kMaxTerms = 40;
 
 struct FlowSettings {
-  slong precision = 128;        // working precision of the balls, bits
-  slong order = 22;             // Taylor order p of the step; the remainder uses coefficient p+1
-  double tolerance = 1e-15;     // aimed local error of one step (absolute)
+  slong precision = 64;         // working precision of the balls, bits
+  slong order = 20;             // Taylor order p of the step; the remainder uses coefficient p+1
+  double tolerance = 1e-12;     // aimed local error of one step (absolute)
   double step_safety = 0.7;     // trial step = safety * (tolerance / |coefficient|)^(1/order)
   double max_step = 1.2;        // longest step in t
   double min_step = 1e-4;       // a step that needs to be shorter fails the integration
@@ -18,6 +18,7 @@ struct FlowSettings {
   int max_halvings = 12;        // bound on step halvings while validating one step
   int enclosure_tries = 3;      // candidate boxes tried per step size in the a priori test
   double max_radius = 50.0;     // a set wider than this is given up as too wide
+  double record_span = 0.1;     // step enclosures are recorded over pieces of at most this length
 };
 
 // Defaults used by EnclosePeriodMap.
@@ -26,6 +27,7 @@ inline FlowSettings DefaultFlowSettings() { return FlowSettings{}; }
 // Settings for point trajectories whose end states are compared with 30-digit references.
 inline FlowSettings TightFlowSettings() {
   FlowSettings s;
+  s.precision = 128;
   s.order = 32;
   s.tolerance = 1e-36;
   s.min_step = 1e-6;

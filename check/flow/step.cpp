@@ -68,6 +68,40 @@ bool ValidateStep(const Oscillator& eq, const FlowSettings& s, arb_srcptr t, dou
   }
 }
 
+// Enclosures over pieces [tau_k, tau_k+1] of [0, h_up]: for tau in a piece the state lies in
+// sum_{i<=p} tau^i y_i(box) + tau^(p+1) y_{p+1}(E), intersected with the step's enclosure.
+void RecordPieces(const FlowSettings& s, arb_srcptr t, StepWork& w,
+                  std::vector<StepEnclosure>& records) {
+  const slong prec = s.precision;
+  const slong p = s.order;
+  const double h_up = RangeFromBall(w.window.h_up[0]).hi;
+  const int pieces = std::max(1, static_cast<int>(std::ceil(h_up / s.record_span)));
+  arb_ptr tau = w.piece[0];
+  arb_ptr tau_end = w.piece[1];
+  arb_ptr value = w.piece[2];
+  arb_zero(tau);
+  for (int k = 1; k <= pieces; ++k) {
+    arb_mul_ui(tau_end, w.window.h_up[0], static_cast<ulong>(k), prec);
+    arb_div_ui(tau_end, tau_end, static_cast<ulong>(pieces), prec);
+    StepEnclosure record{};
+    arb_add(w.t_next[0], t, tau, prec);
+    record.time.lo = RangeFromBall(w.t_next[0]).lo;
+    arb_add(w.t_next[0], t, tau_end, prec);
+    record.time.hi = RangeFromBall(w.t_next[0]).hi;
+    arb_union(tau, tau, tau_end, prec);  // the piece
+    Range* out[] = {&record.angle, &record.velocity};
+    for (int c = 0; c < kDim; ++c) {
+      PolynomialAt(value, w.over_box, c, p, tau, prec);
+      arb_pow_ui(w.h_power[0], tau, static_cast<ulong>(p + 1), prec);
+      arb_addmul(value, w.h_power[0], w.top[c], prec);
+      if (!arb_intersection(value, value, w.enclosure[c], prec)) arb_set(value, w.enclosure[c]);
+      *out[c] = RangeFromBall(value);
+    }
+    records.push_back(record);
+    arb_set(tau, tau_end);
+  }
+}
+
 }  // namespace
 
 double TrialStep(const Series& at_centre, const FlowSettings& settings) {
@@ -84,7 +118,8 @@ double TrialStep(const Series& at_centre, const FlowSettings& settings) {
 }
 
 StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_srcptr t_end,
-                    LohnerSet& set, StepWork& w, StepEnclosure& record, std::string& why) {
+                    LohnerSet& set, StepWork& w, std::vector<StepEnclosure>* records,
+                    std::string& why) {
   const slong prec = s.precision;
   const slong p = s.order;
   SolutionSeries(eq, t, set.centre[0], set.centre[1], p, false, w.at_centre, prec);
@@ -153,11 +188,7 @@ StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_
   Assign(set.basis, w.q);
   Assign(set.coords, w.coords);
 
-  const Range t0 = RangeFromBall(t);
-  arb_add(w.t_next[0], t, w.window.h_up[0], prec);
-  record.time = Range{t0.lo, RangeFromBall(w.t_next[0]).hi};
-  record.angle = RangeFromBall(w.enclosure[0]);
-  record.velocity = RangeFromBall(w.enclosure[1]);
+  if (records != nullptr) RecordPieces(s, t, w, *records);
   if (last) {
     arb_set(t, t_end);
     return StepStatus::kReachedEnd;

@@ -3,6 +3,7 @@
 // priori enclosure (with halving), Taylor polynomial with Lagrange remainder in mean-value form
 // around the centre, re-basis by QR.
 #include <string>
+#include <vector>
 
 #include <arb.h>
 
@@ -23,7 +24,7 @@ struct StepWork {
   StepWindow window;
   Vec2 eval_box, enclosure, top, image, centre, offset, coords, direct, in_set, tmp;
   Mat2 jacobian, jb, jc, linear, q, q_inv, tmp_m;
-  BallArray remaining{1}, h_power{1}, t_next{1};
+  BallArray remaining{1}, h_power{1}, t_next{1}, piece{3};
 };
 
 // Trial step from the point coefficients of orders p-1 and p at the centre: the step whose
@@ -34,8 +35,10 @@ enum class StepStatus { kTaken, kReachedEnd, kFailed };
 
 // Moves `set` from time t (a ball holding the exact time) one step towards t_end (a ball; the
 // last step uses the ball t_end - t, so the result holds the state at the exact end time).
-// Fills `record` with the step's time range and a priori enclosure; on failure sets `why`.
+// Appends to `records` (unless null) enclosures of the states over consecutive pieces of the
+// step, each at most settings.record_span long; on failure sets `why`.
 StepStatus TakeStep(const Oscillator& eq, const FlowSettings& settings, arb_ptr t, arb_srcptr t_end,
-                    LohnerSet& set, StepWork& work, StepEnclosure& record, std::string& why);
+                    LohnerSet& set, StepWork& work, std::vector<StepEnclosure>* records,
+                    std::string& why);
 
 }  // namespace check::flow

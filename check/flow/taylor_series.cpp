@@ -17,9 +17,9 @@ void ForcingSeries(arb_srcptr t, slong order, BallArray& k, slong prec) {
 //   (sin x)_i =  (1/i) sum_{j<i} v_j (cos x)_{i-1-j},  (cos x)_i = -(1/i) sum_{j<i} v_j (sin x)_{i-1-j}.
 void SineCosineTerm(Series& s, slong i, slong prec) {
   arb_dot(s.sin_x[i], nullptr, 0, s.v.data(), 1, s.cos_x[i - 1], -1, i, prec);
-  arb_div_ui(s.sin_x[i], s.sin_x[i], static_cast<ulong>(i), prec);
+  arb_mul(s.sin_x[i], s.sin_x[i], s.inverse[i], prec);
   arb_dot(s.cos_x[i], nullptr, 1, s.v.data(), 1, s.sin_x[i - 1], -1, i, prec);
-  arb_div_ui(s.cos_x[i], s.cos_x[i], static_cast<ulong>(i), prec);
+  arb_mul(s.cos_x[i], s.cos_x[i], s.inverse[i], prec);
 }
 
 // The same term differentiated along state component z (product rule on each summand).
@@ -29,10 +29,10 @@ void SineCosineGradientTerm(Series& s, int z, slong i, slong prec) {
   arb_ptr dc = s.dcos_x[o + i];
   arb_dot(ds, nullptr, 0, s.dv[o], 1, s.cos_x[i - 1], -1, i, prec);
   arb_dot(ds, ds, 0, s.v.data(), 1, s.dcos_x[o + i - 1], -1, i, prec);
-  arb_div_ui(ds, ds, static_cast<ulong>(i), prec);
+  arb_mul(ds, ds, s.inverse[i], prec);
   arb_dot(dc, nullptr, 1, s.dv[o], 1, s.sin_x[i - 1], -1, i, prec);
   arb_dot(dc, dc, 1, s.v.data(), 1, s.dsin_x[o + i - 1], -1, i, prec);
-  arb_div_ui(dc, dc, static_cast<ulong>(i), prec);
+  arb_mul(dc, dc, s.inverse[i], prec);
 }
 
 void SeedGradient(const Series& s, Series& out) {
@@ -52,6 +52,13 @@ void SeedGradient(const Series& s, Series& out) {
 void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcptr v0, slong order,
                     bool with_gradient, Series& s, slong prec) {
   const bool sine = eq.restoring() == Restoring::kSine;
+  if (s.inverse_prec != prec) {
+    for (slong n = 1; n < kMaxTerms; ++n) {
+      arb_one(s.inverse[n]);
+      arb_div_ui(s.inverse[n], s.inverse[n], static_cast<ulong>(n), prec);
+    }
+    s.inverse_prec = prec;
+  }
   ForcingSeries(t, order, s.forcing, prec);
   arb_set(s.x[0], x0);
   arb_set(s.v[0], v0);
@@ -74,8 +81,8 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
     arb_mul(force, eq.damping(), s.v[i], prec);
     arb_add(force, force, g, prec);
     arb_sub(force, s.forcing[i], force, prec);
-    arb_div_ui(s.v[i + 1], force, static_cast<ulong>(i + 1), prec);
-    arb_div_ui(s.x[i + 1], s.v[i], static_cast<ulong>(i + 1), prec);
+    arb_mul(s.v[i + 1], force, s.inverse[i + 1], prec);
+    arb_mul(s.x[i + 1], s.v[i], s.inverse[i + 1], prec);
     if (!with_gradient) continue;
     for (int z = 0; z < kDim; ++z) {
       const slong o = z * kMaxTerms;
@@ -84,8 +91,8 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
       arb_mul(force, eq.damping(), s.dv[o + i], prec);
       arb_add(force, force, dg, prec);
       arb_neg(force, force);
-      arb_div_ui(s.dv[o + i + 1], force, static_cast<ulong>(i + 1), prec);
-      arb_div_ui(s.dx[o + i + 1], s.dv[o + i], static_cast<ulong>(i + 1), prec);
+      arb_mul(s.dv[o + i + 1], force, s.inverse[i + 1], prec);
+      arb_mul(s.dx[o + i + 1], s.dv[o + i], s.inverse[i + 1], prec);
     }
   }
 }

@@ -20,6 +20,10 @@ struct Series {
   BallArray sin_x{kMaxTerms}, cos_x{kMaxTerms}, forcing{kMaxTerms};
   BallArray dsin_x{kDim * kMaxTerms}, dcos_x{kDim * kMaxTerms};
   BallArray tmp{2};
+  // Balls around 1/n for n < kMaxTerms (multiplying by them is cheaper than dividing by n),
+  // filled for the precision `inverse_prec`.
+  BallArray inverse{kMaxTerms};
+  slong inverse_prec = 0;
 
   arb_srcptr coefficient(int component, slong i) const { return component == 0 ? x[i] : v[i]; }
   arb_srcptr gradient(int component, int z, slong i) const {

@@ -63,17 +63,24 @@ TEST(LinearEquation, OneImposedStepEnclosesTheExactSolution) {
     ASSERT_TRUE(result.ok) << result.why;
     ASSERT_EQ(result.step_count, 1);
     ExpectEndEnclosesExact(result.end, angle, velocity, t_end.data(), 1);
-    const StepEnclosure& step = result.steps.at(0);
-    EXPECT_EQ(step.time.lo, 0.0);
-    EXPECT_EQ(step.time.hi, k.h);
+    ASSERT_FALSE(result.steps.empty());
+    EXPECT_EQ(result.steps.front().time.lo, 0.0);
+    EXPECT_GE(result.steps.back().time.hi, k.h);
     BallArray time(1), ex(1), ev(1);
-    for (int j = 0; j <= 20; ++j) {
-      arb_set_d(time[0], k.h * j / 20.0);
+    for (int j = 0; j <= 40; ++j) {
+      const double tau = k.h * j / 40.0;
+      arb_set_d(time[0], tau);
       testing::LinearSolution(ex[0], ev[0], time[0], angle.hi, velocity.lo, kExactPrec);
       const double x = arf_get_d(arb_midref(ex[0]), ARF_RND_NEAR);
       const double v = arf_get_d(arb_midref(ev[0]), ARF_RND_NEAR);
-      EXPECT_TRUE(step.angle.lo < x && x < step.angle.hi) << j;
-      EXPECT_TRUE(step.velocity.lo < v && v < step.velocity.hi) << j;
+      int covering = 0;
+      for (const StepEnclosure& step : result.steps) {
+        if (tau < step.time.lo || tau > step.time.hi) continue;
+        ++covering;
+        EXPECT_TRUE(step.angle.lo < x && x < step.angle.hi) << "tau " << tau;
+        EXPECT_TRUE(step.velocity.lo < v && v < step.velocity.hi) << "tau " << tau;
+      }
+      EXPECT_GE(covering, 1) << "tau " << tau;
     }
   }
 }
