@@ -41,12 +41,14 @@ struct ImposedStep {
   double h;
   slong order;
   double radius;
+  double record_span;  // short pieces show the remainder term of the recorded enclosures
 };
 
 // One long step of low or high order: the Taylor remainder and the mean-value form must cover
 // the exact end states, and the a priori enclosure recorded for the step their trajectories.
 TEST(LinearEquation, OneImposedStepEnclosesTheExactSolution) {
-  const ImposedStep kSteps[] = {{0.5, 4, 0.0}, {1.0, 6, 1e-3}, {2.0, 12, 1e-2}, {3.0, 20, 0.05}};
+  const ImposedStep kSteps[] = {{0.5, 4, 0.0, 1e-3}, {1.0, 3, 0.0, 2e-3}, {1.0, 6, 1e-3, 0.1},
+                                {2.0, 12, 1e-2, 0.1}, {3.0, 20, 0.05, 0.1}};
   const Oscillator linear(Restoring::kLinear, 128);
   for (const ImposedStep& k : kSteps) {
     SCOPED_TRACE(::testing::Message() << "h=" << k.h << " order=" << k.order);
@@ -55,6 +57,7 @@ TEST(LinearEquation, OneImposedStepEnclosesTheExactSolution) {
     settings.tolerance = 1e300;  // the trial step is max_step
     settings.max_step = k.h;
     settings.max_halvings = 0;
+    settings.record_span = k.record_span;
     BallArray t_end(1);
     arb_set_d(t_end[0], k.h);
     const Range angle{0.3 - k.radius, 0.3 + k.radius}, velocity{1.2 - k.radius, 1.2 + k.radius};
@@ -67,8 +70,8 @@ TEST(LinearEquation, OneImposedStepEnclosesTheExactSolution) {
     EXPECT_EQ(result.steps.front().time.lo, 0.0);
     EXPECT_GE(result.steps.back().time.hi, k.h);
     BallArray time(1), ex(1), ev(1);
-    for (int j = 0; j <= 40; ++j) {
-      const double tau = k.h * j / 40.0;
+    for (int j = 0; j <= 200; ++j) {
+      const double tau = k.h * j / 200.0;
       arb_set_d(time[0], tau);
       testing::LinearSolution(ex[0], ev[0], time[0], angle.hi, velocity.lo, kExactPrec);
       const double x = arf_get_d(arb_midref(ex[0]), ARF_RND_NEAR);
