@@ -1,5 +1,5 @@
 // Time per period map of the checker for boxes of half-width r around fixed centres, with the
-// number of steps and the widths of the image (angle, velocity; -1 when not validated).
+// number of integration steps and step records, and the widths of the image (angle, velocity; -1 when not validated).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,7 +24,12 @@ void BM_PeriodMap(benchmark::State& state) {
     image = check::EnclosePeriodMap({c.a - r, c.a + r}, {c.w - r, c.w + r}, true);
     benchmark::DoNotOptimize(image);
   }
-  state.counters["steps"] = static_cast<double>(image.steps.size());
+  const check::flow::Oscillator pendulum(check::flow::Restoring::kSine, 64);
+  check::flow::FlowResult flow;
+  check::flow::Integrate(pendulum, check::flow::DefaultFlowSettings(), {c.a - r, c.a + r},
+                         {c.w - r, c.w + r}, pendulum.period(), false, flow);
+  state.counters["steps"] = static_cast<double>(flow.step_count);
+  state.counters["records"] = static_cast<double>(image.steps.size());
   state.counters["width_angle"] = image.ok ? image.angle.hi - image.angle.lo : -1.0;
   state.counters["width_vel"] = image.ok ? image.velocity.hi - image.velocity.lo : -1.0;
   state.SetLabel("(" + std::to_string(c.a).substr(0, 4) + "," + std::to_string(c.w).substr(0, 4) +
