@@ -21,9 +21,11 @@ const StatementOutcome* Find(const std::vector<StatementOutcome>& outcomes, cons
 void Row(std::ostream& out, const std::string& name, const std::string& verdict, const std::string& boxes,
          const std::string& stack, const std::string& cpu, const std::string& wall) {
   char text[128];
-  std::snprintf(text, sizeof(text), "%-10s %-12s %9s %9s %9s %9s\n", name.c_str(), verdict.c_str(), boxes.c_str(),
+  std::snprintf(text, sizeof(text), "%-10s %-12s %9s %9s %9s %9s", name.c_str(), verdict.c_str(), boxes.c_str(),
                 stack.c_str(), cpu.c_str(), wall.c_str());
-  out << text;
+  std::string row = text;
+  row.erase(row.find_last_not_of(' ') + 1);
+  out << row << "\n";
 }
 
 }  // namespace

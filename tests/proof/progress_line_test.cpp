@@ -109,7 +109,7 @@ TEST(SummaryTable, RowPerChosenStatementSkippedOnesIncluded) {
             "statement  verdict          boxes max stack     CPU s    wall s\n"
             "Cond11     proved              45         8      0.25      0.50\n"
             "Cond12     FAILED*              9         8      0.25      0.50\n"
-            "Cond13     skipped                                             \n"
+            "Cond13     skipped\n"
             "all        1 of 3              54                0.50      1.00\n");
 }
 
