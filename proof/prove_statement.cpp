@@ -6,11 +6,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "catalogue/figures.h"
 #include "draw/draw_io.h"
+#include "proof/bisection.h"
 #include "proof/progress_line.h"
 
 namespace {
@@ -61,52 +60,49 @@ void ReportFailure(const SearchingArea& box, const SearchingArea& image) {
   std::cout << box << "\n" << image << "\n\n";
 }
 
-void DrawSettled(const Drawings& out, const SearchingArea& box, const SearchingArea& image, bool has_image,
-                 bool (*condition)(SearchingArea), Counts& counts) {
-  out.all_settled << box;
-  // A pure Condition repeats its first answer, which held only with an image;
-  // has_image merely keeps a missing image out of the drawings.
-  if (!condition(box) || !has_image) return;
-  out.condition_boxes << box;
-  out.images << image;
-  if (counts.images % kThinningStep == kThinningRemainder) out.thinned_images << image;
-  ++counts.images;
-}
+// Writes what the one-thread proof writes for every examined box: the map's
+// report on standard output (its messages on standard error), the settled
+// boxes and images into the drawings, the two boxes of a failure.
+class StatementOutput : public BisectionSink {
+ public:
+  StatementOutput(const Drawings& out, const char* name) : out_(out), progress_(name) {}
 
-// Runs the work stack to its end. False as soon as an open box is small.
-bool Bisect(FlowMapFunction map, SearchingArea start_box, bool (*condition)(SearchingArea),
-            bool (*consequence)(SearchingArea), int display, const Drawings& out, ProgressLine& progress,
-            Counts& counts) {
-  std::vector<SearchingArea> stack;
-  stack.push_back(std::move(start_box));
-  while (!stack.empty()) {
-    ++counts.examined;
-    SearchingArea box = std::move(stack.back());
-    stack.pop_back();
-    progress.Update(counts.examined, stack.size());
-
-    const SearchingArea image = map(box, 1, display);
-    // The map returns an empty box when the integration stopped short. With no
-    // image there is nothing the Consequence could establish, so such a box is
-    // open whenever its Condition holds.
-    const bool has_image = Dimension(image) == 2;
-    const bool open = condition(box) && (!has_image || !consequence(image));
-    if (!open) {
-      DrawSettled(out, box, image, has_image, condition, counts);
-      continue;
+  void Examined(const ExaminedBox& e) override {
+    ++counts_.examined;
+    progress_.Update(counts_.examined, e.stack_after);
+    std::cout << e.report;
+    std::cerr << e.messages;
+    switch (e.verdict) {
+      case BoxVerdict::kConditionFails:
+        out_.all_settled << e.box;
+        break;
+      case BoxVerdict::kConsequenceHolds:
+        DrawWithImage(e.box, e.image);
+        break;
+      case BoxVerdict::kCut:
+        counts_.max_stack = std::max(counts_.max_stack, e.stack_after);
+        break;
+      case BoxVerdict::kFailed:
+        ReportFailure(e.box, e.image);
+        break;
     }
-    if (box.Small()) {
-      ReportFailure(box, image);
-      return false;
-    }
-    SearchingArea lower, upper;
-    box.Cut(lower, upper);
-    stack.push_back(std::move(lower));
-    stack.push_back(std::move(upper));  // examined next
-    counts.max_stack = std::max(counts.max_stack, stack.size());
   }
-  return true;
-}
+
+  const Counts& counts() const { return counts_; }
+
+ private:
+  void DrawWithImage(const SearchingArea& box, const SearchingArea& image) {
+    out_.all_settled << box;
+    out_.condition_boxes << box;
+    out_.images << image;
+    if (counts_.images % kThinningStep == kThinningRemainder) out_.thinned_images << image;
+    ++counts_.images;
+  }
+
+  const Drawings& out_;
+  ProgressLine progress_;
+  Counts counts_;
+};
 
 }  // namespace
 
@@ -130,12 +126,11 @@ bool ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(), bool 
   DrawStripAndTurns(thinned_images);
   const Drawings out{all_settled, condition_boxes, images, thinned_images};
 
-  Counts counts;
-  ProgressLine progress(name);
-  if (!Bisect(map, starting_area(), condition, consequence, display, out, progress, counts)) {
+  StatementOutput output(out, name);
+  if (Bisect(map, starting_area(), {condition, consequence}, display, output) != BisectionResult::kProved) {
     return false;  // the statistics file stays empty
   }
-  WriteStatistics(data, start_time, counts);
+  WriteStatistics(data, start_time, output.counts());
   data.close();  // before the drawings
   return true;
 }

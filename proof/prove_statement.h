@@ -3,8 +3,8 @@
 #pragma once
 
 #include "interval/searching_area.h"
+#include "proof/bisection.h"
 
-using FlowMapFunction = SearchingArea (*)(SearchingArea box, int param, int display);
 
 // Proves one statement as Proof does, mapping every box with map(box, 1,
 // display). A box whose map returns no image (an empty box) is never settled
