@@ -1,5 +1,6 @@
 // Time per period map of the checker for boxes of half-width r around fixed centres, with the
-// number of integration steps and step records, and the widths of the image (angle, velocity; -1 when not validated).
+// number of integration steps and step records, and the widths of the image (angle, velocity; -1
+// when not validated).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,7 +36,9 @@ void BM_PeriodMap(benchmark::State& state) {
   state.SetLabel("(" + std::to_string(c.a).substr(0, 4) + "," + std::to_string(c.w).substr(0, 4) +
                  ") r=" + std::to_string(r));
 }
-BENCHMARK(BM_PeriodMap)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeriodMap)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole starting box: must give up quickly.
 void BM_PeriodMapStartingBox(benchmark::State& state) {

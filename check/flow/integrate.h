@@ -1,9 +1,9 @@
 #pragma once
 // Integration of a start box from t = 0 to a ball of end times, step by step.
+#include <arb.h>
+
 #include <string>
 #include <vector>
-
-#include <arb.h>
 
 #include "check/flow/balls.h"
 #include "check/flow/oscillator.h"

@@ -12,12 +12,12 @@
 namespace check::flow {
 
 struct LohnerSet {
-  Vec2 centre;   // exact point
-  Mat2 linear;   // exact matrix
-  Vec2 start;    // the start box minus its midpoint, fixed
-  Mat2 basis;    // exact matrix, nearly orthogonal
-  Vec2 coords;   // ball per coordinate along the basis columns
-  Vec2 box;      // encloses the set
+  Vec2 centre;  // exact point
+  Mat2 linear;  // exact matrix
+  Vec2 start;   // the start box minus its midpoint, fixed
+  Mat2 basis;   // exact matrix, nearly orthogonal
+  Vec2 coords;  // ball per coordinate along the basis columns
+  Vec2 box;     // encloses the set
 };
 
 // The set of a start box: centre its midpoint, identity matrices, no other terms.

@@ -68,9 +68,11 @@ bool ValidateStep(const Oscillator& eq, const FlowSettings& s, arb_srcptr t, dou
   }
 }
 
-// Enclosures over pieces [tau_k, tau_k+1] of [0, h_up]: for tau in a piece the state lies in
-// sum_{i<=p} tau^i y_i(box) + tau^(p+1) y_{p+1}(E), intersected with the step's enclosure.
-void RecordPieces(const FlowSettings& s, arb_srcptr t, StepWork& w,
+// Enclosures over pieces [tau_k, tau_k+1] of [0, h_up]. For tau in a piece and x0 in the set,
+// the state is T(tau, x0) + tau^(p+1) y_{p+1}(xi) with xi in E, T the Taylor polynomial; T is
+// enclosed twice, as sum_i tau^i y_i(box) and in mean-value form T(tau, centre) +
+// (J(tau) linear) r0 + (J(tau) basis) r, and both are intersected with the step's enclosure E.
+void RecordPieces(const FlowSettings& s, arb_srcptr t, const LohnerSet& set, StepWork& w,
                   std::vector<StepEnclosure>& records) {
   const slong prec = s.precision;
   const slong p = s.order;
@@ -89,12 +91,27 @@ void RecordPieces(const FlowSettings& s, arb_srcptr t, StepWork& w,
     arb_add(w.t_next[0], t, tau_end, prec);
     record.time.hi = RangeFromBall(w.t_next[0]).hi;
     arb_union(tau, tau, tau_end, prec);  // the piece
+    arb_pow_ui(w.h_power[0], tau, static_cast<ulong>(p + 1), prec);
+    for (int c = 0; c < kDim; ++c) {
+      for (int z = 0; z < kDim; ++z) JacobianAt(w.tmp_m(c, z), w.over_box, c, z, p, tau, prec);
+    }
+    Multiply(w.tmp_m, set.linear, w.jc, prec);
+    Multiply(w.jc, set.start, w.direct, prec);
+    Multiply(w.tmp_m, set.basis, w.jc, prec);
+    Multiply(w.jc, set.coords, w.in_set, prec);
     Range* out[] = {&record.angle, &record.velocity};
     for (int c = 0; c < kDim; ++c) {
-      PolynomialAt(value, w.over_box, c, p, tau, prec);
-      arb_pow_ui(w.h_power[0], tau, static_cast<ulong>(p + 1), prec);
+      PolynomialAt(value, w.at_centre, c, p, tau, prec);
+      arb_add(value, value, w.direct[c], prec);
+      arb_add(value, value, w.in_set[c], prec);
       arb_addmul(value, w.h_power[0], w.top[c], prec);
-      if (!arb_intersection(value, value, w.enclosure[c], prec)) arb_set(value, w.enclosure[c]);
+      PolynomialAt(w.tmp[c], w.over_box, c, p, tau, prec);
+      arb_addmul(w.tmp[c], w.h_power[0], w.top[c], prec);
+      // Three enclosures of one state: their intersection is not empty.
+      if (!arb_intersection(value, value, w.tmp[c], prec) ||
+          !arb_intersection(value, value, w.enclosure[c], prec)) {
+        arb_set(value, w.enclosure[c]);
+      }
       *out[c] = RangeFromBall(value);
     }
     records.push_back(record);
@@ -108,7 +125,8 @@ double TrialStep(const Series& at_centre, const FlowSettings& settings) {
   double h = settings.max_step;
   for (slong i = settings.order - 1; i <= settings.order; ++i) {
     double size = 0;
-    for (int c = 0; c < kDim; ++c) size = std::max(size, MagnitudeBound(at_centre.coefficient(c, i)));
+    for (int c = 0; c < kDim; ++c)
+      size = std::max(size, MagnitudeBound(at_centre.coefficient(c, i)));
     if (size > 0) {
       h = std::min(h, settings.step_safety *
                           std::pow(settings.tolerance / size, 1.0 / static_cast<double>(i)));
@@ -138,6 +156,7 @@ StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_
     return StepStatus::kFailed;
   }
   arb_srcptr h = w.window.h[0];
+  if (records != nullptr) RecordPieces(s, t, set, w, *records);
 
   // For x0 in the set: y(t+h) = P(centre) + J (x0 - centre) + h^(p+1) y_{p+1}(xi), with P the
   // Taylor polynomial, J enclosing its Jacobian over the box and xi in the a priori enclosure.
@@ -188,7 +207,6 @@ StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_
   Assign(set.basis, w.q);
   Assign(set.coords, w.coords);
 
-  if (records != nullptr) RecordPieces(s, t, w, *records);
   if (last) {
     arb_set(t, t_end);
     return StepStatus::kReachedEnd;

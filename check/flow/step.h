@@ -2,10 +2,10 @@
 // One validated step of a Lohner set: step size from the Taylor coefficients at the centre, a
 // priori enclosure (with halving), Taylor polynomial with Lagrange remainder in mean-value form
 // around the centre, re-basis by QR.
+#include <arb.h>
+
 #include <string>
 #include <vector>
-
-#include <arb.h>
 
 #include "check/flow/a_priori.h"
 #include "check/flow/balls.h"

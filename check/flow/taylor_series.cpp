@@ -14,7 +14,8 @@ void ForcingSeries(arb_srcptr t, slong order, BallArray& k, slong prec) {
 }
 
 // Coefficient i >= 1 of sin x and cos x. Since x' = v, i x_i = v_{i-1} exactly, so
-//   (sin x)_i =  (1/i) sum_{j<i} v_j (cos x)_{i-1-j},  (cos x)_i = -(1/i) sum_{j<i} v_j (sin x)_{i-1-j}.
+//   (sin x)_i =  (1/i) sum_{j<i} v_j (cos x)_{i-1-j},  (cos x)_i = -(1/i) sum_{j<i} v_j (sin
+//   x)_{i-1-j}.
 void SineCosineTerm(Series& s, slong i, slong prec) {
   arb_dot(s.sin_x[i], nullptr, 0, s.v.data(), 1, s.cos_x[i - 1], -1, i, prec);
   arb_mul(s.sin_x[i], s.sin_x[i], s.inverse[i], prec);

@@ -1,13 +1,13 @@
 // The a priori enclosure of one step, on the linear test equation whose solution is known.
-#include <gtest/gtest.h>
+#include "check/flow/a_priori.h"
 
 #include <arb.h>
+#include <gtest/gtest.h>
 
-#include "check/flow/a_priori.h"
 #include "check/flow/oscillator.h"
+#include "check/flow/ranges.h"
 #include "check/flow/settings.h"
 #include "check/flow/taylor_series.h"
-#include "check/flow/ranges.h"
 #include "linear_solution.h"
 #include "rk4_pendulum.h"
 
@@ -56,7 +56,8 @@ TEST(APrioriEnclosure, HoldsExactTrajectoriesOrRefuses) {
   constexpr slong kPrec = 128;
   for (const EnclosureCase& k : kCases) {
     const Oscillator eq(k.restoring, kPrec);
-    SCOPED_TRACE(::testing::Message() << "start (" << k.x << ", " << k.v << ") t0=" << k.t0 << " h=" << k.h << " order=" << k.order);
+    SCOPED_TRACE(::testing::Message() << "start (" << k.x << ", " << k.v << ") t0=" << k.t0
+                                      << " h=" << k.h << " order=" << k.order);
     FlowSettings settings;
     settings.order = k.order;
     Series over_box;

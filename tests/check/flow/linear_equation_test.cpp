@@ -1,9 +1,8 @@
 // Whole integrations of the linear test equation x'' + x'/10 + x = cos t, compared with its
 // closed-form solution at 256 bits. The equation shares the damping 1/10, the forcing cos t, the
 // end time 2*pi and every stage of the step with the pendulum.
-#include <gtest/gtest.h>
-
 #include <arb.h>
+#include <gtest/gtest.h>
 
 #include "check/flow/integrate.h"
 #include "check/flow/oscillator.h"
@@ -47,8 +46,11 @@ struct ImposedStep {
 // One long step of low or high order: the Taylor remainder and the mean-value form must cover
 // the exact end states, and the a priori enclosure recorded for the step their trajectories.
 TEST(LinearEquation, OneImposedStepEnclosesTheExactSolution) {
-  const ImposedStep kSteps[] = {{0.5, 4, 0.0, 1e-3}, {1.0, 3, 0.0, 2e-3}, {1.0, 6, 1e-3, 0.1},
-                                {2.0, 12, 1e-2, 0.1}, {3.0, 20, 0.05, 0.1}};
+  const ImposedStep kSteps[] = {{0.5, 4, 0.0, 1e-3},
+                                {1.0, 3, 0.0, 2e-3},
+                                {1.0, 6, 1e-3, 0.1},
+                                {2.0, 12, 1e-2, 0.1},
+                                {3.0, 20, 0.05, 0.1}};
   const Oscillator linear(Restoring::kLinear, 128);
   for (const ImposedStep& k : kSteps) {
     SCOPED_TRACE(::testing::Message() << "h=" << k.h << " order=" << k.order);
@@ -84,6 +86,41 @@ TEST(LinearEquation, OneImposedStepEnclosesTheExactSolution) {
         EXPECT_TRUE(step.velocity.lo < v && v < step.velocity.hi) << "tau " << tau;
       }
       EXPECT_GE(covering, 1) << "tau " << tau;
+    }
+  }
+}
+
+// A whole period at order 4: the truncation errors of earlier steps, carried in the set, must
+// show in the end state and in every later step record.
+TEST(LinearEquation, LowOrderRecordsHoldTheExactTrajectory) {
+  const Oscillator linear(Restoring::kLinear, 64);
+  FlowSettings settings;
+  settings.order = 4;
+  settings.tolerance = 1e-8;
+  settings.max_steps = 4000;
+  settings.record_span = 0.01;
+  for (double radius : {0.0, 1e-4}) {
+    SCOPED_TRACE(::testing::Message() << "radius " << radius);
+    const Range angle{0.5 - radius, 0.5 + radius}, velocity{0.3 - radius, 0.3 + radius};
+    FlowResult result;
+    Integrate(linear, settings, angle, velocity, linear.period(), true, result);
+    ASSERT_TRUE(result.ok) << result.why;
+    BallArray exact_time(1);
+    arb_const_pi(exact_time[0], kExactPrec);
+    arb_mul_2exp_si(exact_time[0], exact_time[0], 1);
+    ExpectEndEnclosesExact(result.end, angle, velocity, exact_time.data(), 1);
+    BallArray time(1), ex(1), ev(1);
+    for (int j = 0; j <= 500; ++j) {
+      const double tau = 6.28 * j / 500.0;
+      arb_set_d(time[0], tau);
+      testing::LinearSolution(ex[0], ev[0], time[0], angle.lo, velocity.hi, kExactPrec);
+      const double x = arf_get_d(arb_midref(ex[0]), ARF_RND_NEAR);
+      const double v = arf_get_d(arb_midref(ev[0]), ARF_RND_NEAR);
+      for (const StepEnclosure& step : result.steps) {
+        if (tau < step.time.lo || tau > step.time.hi) continue;
+        EXPECT_TRUE(step.angle.lo <= x && x <= step.angle.hi) << "t " << tau;
+        EXPECT_TRUE(step.velocity.lo <= v && v <= step.velocity.hi) << "t " << tau;
+      }
     }
   }
 }

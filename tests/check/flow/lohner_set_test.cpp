@@ -1,11 +1,10 @@
 // The start set and the re-basis of the doubleton set.
+#include "check/flow/lohner_set.h"
+
+#include <arb.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include <arb.h>
-
-#include "check/flow/lohner_set.h"
 
 namespace check::flow {
 namespace {
@@ -49,7 +48,8 @@ TEST(OrthonormalBasis, InverseIsEnclosedAndLeadingColumnKept) {
         arb_t e;
         arb_init(e);
         arb_set_ui(e, i == j ? 1 : 0);
-        EXPECT_TRUE(arb_contains(product(i, j), e)) << i << j << " " << arb_get_str(product(i, j), 40, 0);
+        EXPECT_TRUE(arb_contains(product(i, j), e))
+            << i << j << " " << arb_get_str(product(i, j), 40, 0);
         EXPECT_LT(mag_get_d(arb_radref(product(i, j))), 1e-30);
         arb_clear(e);
       }
@@ -60,7 +60,7 @@ TEST(OrthonormalBasis, InverseIsEnclosedAndLeadingColumnKept) {
     if (k.lead >= 0) {
       const double a = k.m[0][k.lead], b = k.m[1][k.lead];
       EXPECT_NEAR((q00 * b - q10 * a) / std::hypot(a, b), 0.0, 1e-15);  // parallel
-      EXPECT_GT(q00 * a + q10 * b, 0.0);                                 // same sense
+      EXPECT_GT(q00 * a + q10 * b, 0.0);                                // same sense
     }
   }
 }

@@ -1,15 +1,15 @@
 // The pendulum's period map: containment of 30-digit reference end states, tightness, sub-boxes,
 // step enclosures against point trajectories, wide and bad boxes, concurrent calls.
+#include "check/flow/period_map.h"
+
+#include <arb.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
 #include <vector>
 
-#include <arb.h>
-
 #include "check/flow/integrate.h"
-#include "check/flow/period_map.h"
 #include "check/flow/settings.h"
 #include "reference_data.h"
 #include "rk4_pendulum.h"
@@ -104,7 +104,8 @@ TEST(PeriodMap, TightPointImagesHoldTheReferences) {
 TEST(PeriodMap, SubBoxImagesLieInTheBoxImage) {
   constexpr double r = 5e-3;
   for (const Centre& c : kCentres) {
-    const PeriodImage whole = EnclosePeriodMap({c.angle - r, c.angle + r}, {c.velocity - r, c.velocity + r}, false);
+    const PeriodImage whole =
+        EnclosePeriodMap({c.angle - r, c.angle + r}, {c.velocity - r, c.velocity + r}, false);
     ASSERT_TRUE(whole.ok);
     for (int qa = 0; qa < 2; ++qa) {
       for (int qv = 0; qv < 2; ++qv) {
@@ -120,7 +121,9 @@ TEST(PeriodMap, SubBoxImagesLieInTheBoxImage) {
 }
 
 // Point trajectory sampled at 4000 equal times over the period.
-struct State { long double t, x, v; };
+struct State {
+  long double t, x, v;
+};
 std::vector<State> PointTrajectory(double x0, double v0) {
   constexpr int kSamples = 4000;
   const long double two_pi = 6.283185307179586476925286766559L;
@@ -134,38 +137,43 @@ std::vector<State> PointTrajectory(double x0, double v0) {
 }
 
 // Step enclosures: consecutive from 0 past 2*pi, and every point trajectory from the box lies in
-// the enclosure of each step whose time range holds its time.
+// the enclosure of each step whose time range holds its time. The wide boxes' sets carry large
+// nonlinear terms from step to step.
 TEST(PeriodMap, StepEnclosuresCoverThePeriodAndHoldPointTrajectories) {
   const auto refs = flow::testing::LoadEndStates();
-  constexpr double r = 5e-4;
   for (const Centre& c : kCentres) {
-    SCOPED_TRACE(::testing::Message() << "(" << c.angle << ", " << c.velocity << ")");
-    const PeriodImage image = EnclosePeriodMap({c.angle - r, c.angle + r}, {c.velocity - r, c.velocity + r}, true);
-    ASSERT_TRUE(image.ok);
-    ASSERT_FALSE(image.steps.empty());
-    EXPECT_EQ(image.steps.front().time.lo, 0.0);
-    for (size_t i = 1; i < image.steps.size(); ++i) {
-      EXPECT_LE(image.steps[i].time.lo, image.steps[i - 1].time.hi);
-      EXPECT_LT(image.steps[i - 1].time.lo, image.steps[i].time.lo);
-    }
-    EXPECT_GE(image.steps.back().time.hi, kTwoPiUp);
-    EXPECT_TRUE(Inside(image.angle, image.steps.back().angle));
-    for (double fa : {-1.0, 0.0, 1.0}) {
-      for (double fv : {-1.0, 0.0, 1.0}) {
-        const auto path = PointTrajectory(c.angle + fa * r, c.velocity + fv * r);
-        if (fa == 0 && fv == 0) {  // the integrator itself against the reference
-          for (const auto& ref : refs) {
-            if (ref.angle == c.angle && ref.velocity == c.velocity) {
-              EXPECT_NEAR(static_cast<double>(path.back().x), std::stod(ref.angle_end), 1e-9);
-              EXPECT_NEAR(static_cast<double>(path.back().v), std::stod(ref.velocity_end), 1e-9);
+    for (double r : {5e-4, 2e-2}) {
+      SCOPED_TRACE(::testing::Message() << "(" << c.angle << ", " << c.velocity << ") r=" << r);
+      const PeriodImage image =
+          EnclosePeriodMap({c.angle - r, c.angle + r}, {c.velocity - r, c.velocity + r}, true);
+      ASSERT_TRUE(image.ok);
+      ASSERT_FALSE(image.steps.empty());
+      EXPECT_EQ(image.steps.front().time.lo, 0.0);
+      for (size_t i = 1; i < image.steps.size(); ++i) {
+        EXPECT_LE(image.steps[i].time.lo, image.steps[i - 1].time.hi);
+        EXPECT_LT(image.steps[i - 1].time.lo, image.steps[i].time.lo);
+      }
+      EXPECT_GE(image.steps.back().time.hi, kTwoPiUp);
+      EXPECT_TRUE(Inside(image.angle, image.steps.back().angle));
+      for (double fa : {-1.0, 0.0, 1.0}) {
+        for (double fv : {-1.0, 0.0, 1.0}) {
+          const auto path = PointTrajectory(c.angle + fa * r, c.velocity + fv * r);
+          if (fa == 0 && fv == 0) {  // the integrator itself against the reference
+            for (const auto& ref : refs) {
+              if (ref.angle == c.angle && ref.velocity == c.velocity) {
+                EXPECT_NEAR(static_cast<double>(path.back().x), std::stod(ref.angle_end), 1e-9);
+                EXPECT_NEAR(static_cast<double>(path.back().v), std::stod(ref.velocity_end), 1e-9);
+              }
             }
           }
-        }
-        for (const State& s : path) {
-          for (const StepEnclosure& step : image.steps) {
-            if (s.t < step.time.lo || s.t > step.time.hi) continue;
-            EXPECT_TRUE(step.angle.lo - 1e-9 < s.x && s.x < step.angle.hi + 1e-9) << "t=" << static_cast<double>(s.t);
-            EXPECT_TRUE(step.velocity.lo - 1e-9 < s.v && s.v < step.velocity.hi + 1e-9) << "t=" << static_cast<double>(s.t);
+          for (const State& s : path) {
+            for (const StepEnclosure& step : image.steps) {
+              if (s.t < step.time.lo || s.t > step.time.hi) continue;
+              EXPECT_TRUE(step.angle.lo - 1e-9 < s.x && s.x < step.angle.hi + 1e-9)
+                  << "t=" << static_cast<double>(s.t);
+              EXPECT_TRUE(step.velocity.lo - 1e-9 < s.v && s.v < step.velocity.hi + 1e-9)
+                  << "t=" << static_cast<double>(s.t);
+            }
           }
         }
       }
@@ -176,13 +184,13 @@ TEST(PeriodMap, StepEnclosuresCoverThePeriodAndHoldPointTrajectories) {
 // Boxes far too wide, and malformed boxes, end with ok = false and a reason, after few steps.
 TEST(PeriodMap, WideAndMalformedBoxesFailQuickly) {
   const double nan = std::nan("");
-  const struct { const char* name; Range angle, velocity; } cases[] = {
-      {"starting box", {0.0, 6.28}, {-2.0, 2.0}},
-      {"huge box", {-100, 100}, {-100, 100}},
-      {"wide velocity", {1.0, 1.0}, {-50, 50}},
-      {"reversed bounds", {1.0, 0.5}, {0.0, 0.1}},
-      {"not a number", {nan, 1.0}, {0.0, 0.1}},
-      {"infinite", {0.0, INFINITY}, {0.0, 0.1}},
+  const struct {
+    const char* name;
+    Range angle, velocity;
+  } cases[] = {
+      {"starting box", {0.0, 6.28}, {-2.0, 2.0}}, {"huge box", {-100, 100}, {-100, 100}},
+      {"wide velocity", {1.0, 1.0}, {-50, 50}},   {"reversed bounds", {1.0, 0.5}, {0.0, 0.1}},
+      {"not a number", {nan, 1.0}, {0.0, 0.1}},   {"infinite", {0.0, INFINITY}, {0.0, 0.1}},
   };
   for (const auto& k : cases) {
     const PeriodImage image = EnclosePeriodMap(k.angle, k.velocity, true);
@@ -192,11 +200,45 @@ TEST(PeriodMap, WideAndMalformedBoxesFailQuickly) {
   }
 }
 
+// The bounds on the effort end an integration with a reason: the step count, the step floor,
+// the halvings of a step whose a priori enclosure fails.
+TEST(PeriodMap, EffortBoundsEndTheIntegration) {
+  struct Case {
+    const char* name;
+    flow::FlowSettings settings;
+    Range angle, velocity;
+    const char* why;
+    int max_steps_taken;
+  };
+  std::vector<Case> cases;
+  flow::FlowSettings few = flow::DefaultFlowSettings();
+  few.max_steps = 5;
+  cases.push_back({"step count", few, {2.4, 2.4}, {-0.2, -0.2}, "too many steps", 5});
+  flow::FlowSettings floor = flow::DefaultFlowSettings();
+  floor.tolerance = 1e-200;  // trial steps far below the floor
+  cases.push_back({"step floor", floor, {2.4, 2.4}, {-0.2, -0.2}, "step below the floor", 0});
+  flow::FlowSettings stiff = flow::DefaultFlowSettings();
+  stiff.max_halvings = 0;
+  stiff.max_step = 6.0;
+  stiff.tolerance = 1e300;  // trial step 6, which no a priori enclosure of order 12 passes
+  cases.push_back(
+      {"halvings", stiff, {2.4, 2.4}, {-0.2, -0.2}, "a priori enclosure not validated", 0});
+  const flow::Oscillator pendulum(flow::Restoring::kSine, 64);
+  for (const Case& k : cases) {
+    flow::FlowResult result;
+    flow::Integrate(pendulum, k.settings, k.angle, k.velocity, pendulum.period(), false, result);
+    EXPECT_FALSE(result.ok) << k.name;
+    EXPECT_EQ(result.why, k.why) << k.name;
+    EXPECT_LE(result.step_count, k.max_steps_taken) << k.name;
+  }
+}
+
 // Concurrent calls give the results of sequential ones, bit for bit.
 TEST(PeriodMap, ConcurrentCallsMatchSequentialOnes) {
   std::vector<std::pair<Range, Range>> boxes;
   for (const Centre& c : kCentres) {
-    for (double r : {1e-4, 2e-3}) boxes.push_back({{c.angle - r, c.angle + r}, {c.velocity - r, c.velocity + r}});
+    for (double r : {1e-4, 2e-3})
+      boxes.push_back({{c.angle - r, c.angle + r}, {c.velocity - r, c.velocity + r}});
   }
   boxes.push_back({{0.0, 6.28}, {-2.0, 2.0}});
   std::vector<PeriodImage> expected;

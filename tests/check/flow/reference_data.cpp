@@ -43,7 +43,8 @@ std::vector<ScaledCoefficient> LoadScaledCoefficients() {
   std::vector<ScaledCoefficient> out;
   // y1 y2 y3 i (y1)_i (y2)_i (y3)_i
   for (const auto& r : ReadRows("taylor_coefficients.tsv")) {
-    out.push_back({std::stod(r.at(0)), std::stod(r.at(1)), std::stod(r.at(2)), std::stoi(r.at(3)), r.at(5), r.at(6)});
+    out.push_back({std::stod(r.at(0)), std::stod(r.at(1)), std::stod(r.at(2)), std::stoi(r.at(3)),
+                   r.at(5), r.at(6)});
   }
   return out;
 }

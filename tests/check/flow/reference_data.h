@@ -1,9 +1,9 @@
 #pragma once
 // The 30-digit reference tables of tests/reference, read for the checker's flow tests.
+#include <arb.h>
+
 #include <string>
 #include <vector>
-
-#include <arb.h>
 
 namespace check::flow::testing {
 

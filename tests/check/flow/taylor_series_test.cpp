@@ -1,11 +1,11 @@
 // Taylor coefficients of the pendulum solution and of its variational equation.
-#include <gtest/gtest.h>
+#include "check/flow/taylor_series.h"
 
 #include <arb.h>
+#include <gtest/gtest.h>
 
 #include "check/flow/oscillator.h"
 #include "check/flow/ranges.h"
-#include "check/flow/taylor_series.h"
 #include "reference_data.h"
 
 namespace check::flow {
@@ -66,7 +66,9 @@ TEST_F(SeriesTest, ValuesMatchTheReferenceCoefficients) {
 // The gradient coefficients equal central differences of the value coefficients (step 2^-80,
 // error of order 2^-160 times the third derivative).
 TEST_F(SeriesTest, GradientsMatchCentralDifferences) {
-  struct Case { double t, x, v; };
+  struct Case {
+    double t, x, v;
+  };
   const Case cases[] = {{0.0, 2.4, -0.2}, {1.25, -3.0, 0.75}, {4.0, 0.5, 1.8}};
   constexpr slong kOrder = 24;
   Series s, plus, minus;
@@ -83,9 +85,11 @@ TEST_F(SeriesTest, GradientsMatchCentralDifferences) {
       arb_set_d(x_, k.x);
       arb_set_d(v_, k.v);
       arb_add(shifted, z == 0 ? x_ : v_, eps, kPrec);
-      SolutionSeries(pendulum_, t_, z == 0 ? shifted : x_, z == 1 ? shifted : v_, kOrder, false, plus, kPrec);
+      SolutionSeries(pendulum_, t_, z == 0 ? shifted : x_, z == 1 ? shifted : v_, kOrder, false,
+                     plus, kPrec);
       arb_sub(shifted, z == 0 ? x_ : v_, eps, kPrec);
-      SolutionSeries(pendulum_, t_, z == 0 ? shifted : x_, z == 1 ? shifted : v_, kOrder, false, minus, kPrec);
+      SolutionSeries(pendulum_, t_, z == 0 ? shifted : x_, z == 1 ? shifted : v_, kOrder, false,
+                     minus, kPrec);
       for (int c = 0; c < kDim; ++c) {
         for (slong i = 0; i <= kOrder; ++i) {
           arb_sub(diff, plus.coefficient(c, i), minus.coefficient(c, i), kPrec);
@@ -126,9 +130,11 @@ TEST_F(SeriesTest, BoxSeriesEnclosePointSeries) {
         PointSeries(kT + ot * 0x1p-12, kX + ox * 0x1p-10, kV + ov * 0x1p-10, kOrder, true, point);
         for (int c = 0; c < kDim; ++c) {
           for (slong i = 0; i <= kOrder; ++i) {
-            EXPECT_TRUE(arb_contains(box.coefficient(c, i), point.coefficient(c, i))) << c << " " << i;
+            EXPECT_TRUE(arb_contains(box.coefficient(c, i), point.coefficient(c, i)))
+                << c << " " << i;
             for (int z = 0; z < kDim; ++z) {
-              EXPECT_TRUE(arb_contains(box.gradient(c, z, i), point.gradient(c, z, i))) << c << z << i;
+              EXPECT_TRUE(arb_contains(box.gradient(c, z, i), point.gradient(c, z, i)))
+                  << c << z << i;
             }
           }
         }
