@@ -4,30 +4,11 @@
 #include <cmath>
 
 #include "check/flow/ranges.h"
+#include "check/flow/step_records.h"
+#include "check/flow/taylor_polynomial.h"
 
 namespace check::flow {
 namespace {
-
-// sum_{i<=order} h^i a_i for the coefficients of one component, Horner form.
-void PolynomialAt(arb_ptr out, const Series& s, int component, slong order, arb_srcptr h,
-                  slong prec) {
-  arb_set(out, s.coefficient(component, order));
-  for (slong i = order - 1; i >= 0; --i) {
-    arb_mul(out, out, h, prec);
-    arb_add(out, out, s.coefficient(component, i), prec);
-  }
-}
-
-// Entry (component, z) of sum_{i<=order} h^i D y_i over the box: the Jacobian of the Taylor
-// polynomial, enclosing its value at every point of the box.
-void JacobianAt(arb_ptr out, const Series& s, int component, int z, slong order, arb_srcptr h,
-                slong prec) {
-  arb_set(out, s.gradient(component, z, order));
-  for (slong i = order - 1; i >= 0; --i) {
-    arb_mul(out, out, h, prec);
-    arb_add(out, out, s.gradient(component, z, i), prec);
-  }
-}
 
 // Sets the window for a step of the exact double h, or for the last step (h = t_end - t).
 void SetWindow(StepWindow& w, arb_srcptr t, double h, const arb_t remaining, bool last,
@@ -68,55 +49,66 @@ bool ValidateStep(const Oscillator& eq, const FlowSettings& s, arb_srcptr t, dou
   }
 }
 
-// Enclosures over pieces [tau_k, tau_k+1] of [0, h_up]. For tau in a piece and x0 in the set,
-// the state is T(tau, x0) + tau^(p+1) y_{p+1}(xi) with xi in E, T the Taylor polynomial; T is
-// enclosed twice, as sum_i tau^i y_i(box) and in mean-value form T(tau, centre) +
-// (J(tau) linear) r0 + (J(tau) basis) r, and both are intersected with the step's enclosure E.
-void RecordPieces(const FlowSettings& s, arb_srcptr t, const LohnerSet& set, StepWork& w,
-                  std::vector<StepEnclosure>& records) {
+// For x0 in the set: y(t+h) = P(centre) + J (x0 - centre) + h^(p+1) y_{p+1}(xi), with P the
+// Taylor polynomial, J enclosing its Jacobian over the box and xi in the a priori enclosure.
+// Sets w.image = P(centre) + h^(p+1) y_{p+1}(E) and w.jacobian = J.
+void EncloseTaylorMap(const FlowSettings& s, StepWork& w) {
   const slong prec = s.precision;
   const slong p = s.order;
-  const double h_up = RangeFromBall(w.window.h_up[0]).hi;
-  const int pieces = std::max(1, static_cast<int>(std::ceil(h_up / s.record_span)));
-  arb_ptr tau = w.piece[0];
-  arb_ptr tau_end = w.piece[1];
-  arb_ptr value = w.piece[2];
-  arb_zero(tau);
-  for (int k = 1; k <= pieces; ++k) {
-    arb_mul_ui(tau_end, w.window.h_up[0], static_cast<ulong>(k), prec);
-    arb_div_ui(tau_end, tau_end, static_cast<ulong>(pieces), prec);
-    StepEnclosure record{};
-    arb_add(w.t_next[0], t, tau, prec);
-    record.time.lo = RangeFromBall(w.t_next[0]).lo;
-    arb_add(w.t_next[0], t, tau_end, prec);
-    record.time.hi = RangeFromBall(w.t_next[0]).hi;
-    arb_union(tau, tau, tau_end, prec);  // the piece
-    arb_pow_ui(w.h_power[0], tau, static_cast<ulong>(p + 1), prec);
-    for (int c = 0; c < kDim; ++c) {
-      for (int z = 0; z < kDim; ++z) JacobianAt(w.tmp_m(c, z), w.over_box, c, z, p, tau, prec);
-    }
-    Multiply(w.tmp_m, set.linear, w.jc, prec);
-    Multiply(w.jc, set.start, w.direct, prec);
-    Multiply(w.tmp_m, set.basis, w.jc, prec);
-    Multiply(w.jc, set.coords, w.in_set, prec);
-    Range* out[] = {&record.angle, &record.velocity};
-    for (int c = 0; c < kDim; ++c) {
-      PolynomialAt(value, w.at_centre, c, p, tau, prec);
-      arb_add(value, value, w.direct[c], prec);
-      arb_add(value, value, w.in_set[c], prec);
-      arb_addmul(value, w.h_power[0], w.top[c], prec);
-      PolynomialAt(w.tmp[c], w.over_box, c, p, tau, prec);
-      arb_addmul(w.tmp[c], w.h_power[0], w.top[c], prec);
-      // Three enclosures of one state: their intersection is not empty.
-      if (!arb_intersection(value, value, w.tmp[c], prec) ||
-          !arb_intersection(value, value, w.enclosure[c], prec)) {
-        arb_set(value, w.enclosure[c]);
-      }
-      *out[c] = RangeFromBall(value);
-    }
-    records.push_back(record);
-    arb_set(tau, tau_end);
+  arb_srcptr h = w.window.h[0];
+  arb_pow_ui(w.h_power[0], h, static_cast<ulong>(p + 1), prec);
+  for (int c = 0; c < kDim; ++c) {
+    PolynomialAt(w.image[c], w.at_centre, c, p, h, prec);
+    arb_addmul(w.image[c], w.h_power[0], w.top[c], prec);
+    for (int z = 0; z < kDim; ++z) JacobianAt(w.jacobian(c, z), w.over_box, c, z, p, h, prec);
   }
+}
+
+// Replaces the set by one holding image + J (x0 - centre) for every x0 in it, re-based by QR,
+// and its box by the intersection of that set's box with image + J (box - centre).
+bool MoveSet(const FlowSettings& s, LohnerSet& set, StepWork& w, std::string& why) {
+  const slong prec = s.precision;
+  // x0 - centre = linear * r0 + basis * r, so J (x0 - centre) = (J linear) r0 + (J basis) r.
+  Multiply(w.jacobian, set.linear, w.jc, prec);
+  Multiply(w.jacobian, set.basis, w.jb, prec);
+  OrthonormalBasis(w.jb, set.coords, w.q, w.q_inv, prec);
+  // New set: centre' + linear' r0 + Q r' with linear' = mid(J linear) and
+  //   r' = (Q^-1 J basis) r + Q^-1 ((J linear - linear') r0 + image - centre').
+  for (int c = 0; c < kDim; ++c) {
+    arb_get_mid_arb(w.centre[c], w.image[c]);
+    arb_sub(w.offset[c], w.image[c], w.centre[c], prec);
+    for (int z = 0; z < kDim; ++z) {
+      arb_get_mid_arb(w.linear(c, z), w.jc(c, z));
+      arb_sub(w.tmp_m(c, z), w.jc(c, z), w.linear(c, z), prec);
+    }
+  }
+  Multiply(w.tmp_m, set.start, w.tmp, prec);
+  for (int c = 0; c < kDim; ++c) arb_add(w.offset[c], w.offset[c], w.tmp[c], prec);
+  Multiply(w.q_inv, w.jb, w.tmp_m, prec);
+  Multiply(w.tmp_m, set.coords, w.coords, prec);
+  Multiply(w.q_inv, w.offset, w.tmp, prec);
+  for (int c = 0; c < kDim; ++c) arb_add(w.coords[c], w.coords[c], w.tmp[c], prec);
+  // Box: the set's own box, intersected with the direct evaluation image + J (box - centre).
+  Multiply(w.q, w.coords, w.in_set, prec);
+  Multiply(w.linear, set.start, w.tmp, prec);
+  for (int c = 0; c < kDim; ++c) {
+    arb_add(w.in_set[c], w.in_set[c], w.tmp[c], prec);
+    arb_add(w.in_set[c], w.in_set[c], w.centre[c], prec);
+    arb_sub(w.tmp[c], w.eval_box[c], set.centre[c], prec);
+  }
+  Multiply(w.jacobian, w.tmp, w.direct, prec);
+  for (int c = 0; c < kDim; ++c) {
+    arb_add(w.direct[c], w.direct[c], w.image[c], prec);
+    if (!arb_intersection(set.box[c], w.direct[c], w.in_set[c], prec)) {
+      why = "empty intersection of two enclosures of one state";
+      return false;
+    }
+  }
+  Assign(set.centre, w.centre);
+  Assign(set.linear, w.linear);
+  Assign(set.basis, w.q);
+  Assign(set.coords, w.coords);
+  return true;
 }
 
 }  // namespace
@@ -155,63 +147,15 @@ StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_
   if (!ValidateStep(eq, s, t, TrialStep(w.at_centre, s), remaining_lo, w, last, why)) {
     return StepStatus::kFailed;
   }
-  arb_srcptr h = w.window.h[0];
   if (records != nullptr) RecordPieces(s, t, set, w, *records);
 
-  // For x0 in the set: y(t+h) = P(centre) + J (x0 - centre) + h^(p+1) y_{p+1}(xi), with P the
-  // Taylor polynomial, J enclosing its Jacobian over the box and xi in the a priori enclosure.
-  arb_pow_ui(w.h_power[0], h, static_cast<ulong>(p + 1), prec);
-  for (int c = 0; c < kDim; ++c) {
-    PolynomialAt(w.image[c], w.at_centre, c, p, h, prec);
-    arb_addmul(w.image[c], w.h_power[0], w.top[c], prec);
-    for (int z = 0; z < kDim; ++z) JacobianAt(w.jacobian(c, z), w.over_box, c, z, p, h, prec);
-  }
-  // x0 - centre = linear * r0 + basis * r, so J (x0 - centre) = (J linear) r0 + (J basis) r.
-  Multiply(w.jacobian, set.linear, w.jc, prec);
-  Multiply(w.jacobian, set.basis, w.jb, prec);
-  OrthonormalBasis(w.jb, set.coords, w.q, w.q_inv, prec);
-  // New set: centre' + linear' r0 + Q r' with linear' = mid(J linear) and
-  //   r' = (Q^-1 J basis) r + Q^-1 ((J linear - linear') r0 + image - centre').
-  for (int c = 0; c < kDim; ++c) {
-    arb_get_mid_arb(w.centre[c], w.image[c]);
-    arb_sub(w.offset[c], w.image[c], w.centre[c], prec);
-    for (int z = 0; z < kDim; ++z) {
-      arb_get_mid_arb(w.linear(c, z), w.jc(c, z));
-      arb_sub(w.tmp_m(c, z), w.jc(c, z), w.linear(c, z), prec);
-    }
-  }
-  Multiply(w.tmp_m, set.start, w.tmp, prec);
-  for (int c = 0; c < kDim; ++c) arb_add(w.offset[c], w.offset[c], w.tmp[c], prec);
-  Multiply(w.q_inv, w.jb, w.tmp_m, prec);
-  Multiply(w.tmp_m, set.coords, w.coords, prec);
-  Multiply(w.q_inv, w.offset, w.tmp, prec);
-  for (int c = 0; c < kDim; ++c) arb_add(w.coords[c], w.coords[c], w.tmp[c], prec);
-  // Box: the set's own box, intersected with the direct evaluation image + J (box - centre).
-  Multiply(w.q, w.coords, w.in_set, prec);
-  Multiply(w.linear, set.start, w.tmp, prec);
-  for (int c = 0; c < kDim; ++c) {
-    arb_add(w.in_set[c], w.in_set[c], w.tmp[c], prec);
-    arb_add(w.in_set[c], w.in_set[c], w.centre[c], prec);
-    arb_sub(w.tmp[c], w.eval_box[c], set.centre[c], prec);
-  }
-  Multiply(w.jacobian, w.tmp, w.direct, prec);
-  for (int c = 0; c < kDim; ++c) {
-    arb_add(w.direct[c], w.direct[c], w.image[c], prec);
-    if (!arb_intersection(set.box[c], w.direct[c], w.in_set[c], prec)) {
-      why = "empty intersection of two enclosures of one state";
-      return StepStatus::kFailed;
-    }
-  }
-  Assign(set.centre, w.centre);
-  Assign(set.linear, w.linear);
-  Assign(set.basis, w.q);
-  Assign(set.coords, w.coords);
-
+  EncloseTaylorMap(s, w);
+  if (!MoveSet(s, set, w, why)) return StepStatus::kFailed;
   if (last) {
     arb_set(t, t_end);
     return StepStatus::kReachedEnd;
   }
-  arb_add(t, t, h, prec);
+  arb_add(t, t, w.window.h[0], prec);
   return StepStatus::kTaken;
 }
 
