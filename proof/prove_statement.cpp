@@ -127,7 +127,7 @@ bool ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(), bool 
   const Drawings out{all_settled, condition_boxes, images, thinned_images};
 
   StatementOutput output(out, name);
-  if (Bisect(map, starting_area(), {condition, consequence}, display, output) != BisectionResult::kProved) {
+  if (Bisect(map, starting_area(), {condition, consequence}, display, 1, output) != BisectionResult::kProved) {
     return false;  // the statistics file stays empty
   }
   WriteStatistics(data, start_time, output.counts());
