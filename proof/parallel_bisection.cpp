@@ -6,6 +6,7 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -46,10 +47,11 @@ class Exploration {
       : map_(map),
         predicates_(predicates),
         display_(display),
-        // One thread more than the workers: the calling thread, which only waits
-        // and delivers, counts against the limit too.
+        // jobs worker threads, and a slot for the calling thread, which enters
+        // the arena only to queue the starting box and to wait for the tasks at
+        // the end: the calling thread counts against the thread limit too.
         parallelism_(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(jobs) + 1),
-        arena_(jobs, 0) {}
+        arena_(jobs + 1, 1) {}
 
   Exploration(const Exploration&) = delete;
   Exploration& operator=(const Exploration&) = delete;
@@ -59,6 +61,7 @@ class Exploration {
   BisectionResult Run(SearchingArea start_box, BisectionSink& sink) {
     std::vector<std::unique_ptr<Node>> stack;
     stack.push_back(std::make_unique<Node>(std::move(start_box), DepthFirstPosition(), 0));
+    published_.store(true, std::memory_order_release);
     arena_.execute([&] { Queue(stack.back().get()); });
     while (!stack.empty()) {
       if (sink.StopRequested() || !WaitUntilExamined(*stack.back(), sink)) return Finish(BisectionResult::kStopped);
@@ -82,9 +85,18 @@ class Exploration {
     tasks_.run([this] { ExamineEarliest(); });
   }
 
+  // oneTBB orders the spawn of a task before the task and the task before the
+  // end of the wait for it, but inside libtbb, which a race detector does not
+  // see. So each task also begins with an acquire of what the calling thread
+  // published before the first task and ends under the mutex, which the
+  // calling thread takes after the wait.
   void ExamineEarliest() {
+    static_cast<void>(published_.load(std::memory_order_acquire));
     Node* node = nullptr;
-    if (!ready_.try_pop(node)) return;
+    if (!ready_.try_pop(node)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return;
+    }
     Init();  // this thread's solver objects, built on its first box
     BoxHalves halves;
     node->examined = ExamineBox(map_, std::move(node->box), predicates_, display_, halves);
@@ -127,6 +139,7 @@ class Exploration {
     finished_ = true;
     tasks_.cancel();
     arena_.execute([this] { tasks_.wait(); });
+    std::lock_guard<std::mutex> lock(mutex_);
     ready_.clear();
   }
 
@@ -137,6 +150,7 @@ class Exploration {
   tbb::task_arena arena_;
   tbb::task_group tasks_;
   tbb::concurrent_priority_queue<Node*, LaterInDepthFirstOrder> ready_;
+  std::atomic<bool> published_{false};
   std::mutex mutex_;
   std::condition_variable examined_;
   Node* awaited_ = nullptr;  // guarded by mutex_
