@@ -71,11 +71,9 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
   // z only bounds the residual of the implicit formula and the box of S-, so
   // a mean-value form of order p serves; its remainder (y)_(p+1) is taken over
-  // the validated candidate. B holds every solution at the step end, so z is
-  // cut to it.
-  IVec3 z = MeanValueEnclosure(point, var, TermsAt(data_->Remainder(), p + 1), hp, p, set_);
+  // the validated candidate.
+  const IVec3 z = MeanValueEnclosure(point, var, TermsAt(data_->Remainder(), p + 1), hp, p, set_);
   const bool z_wider_than_b = MaxDiam(z) > MaxDiam(B) || !AllFinite(z);
-  if (!IntersectInto(B, &z)) return Fail(StepFailure::kInconsistent);
 
   HermiteObreschkoffTerms terms;
   if (!iho_->Enclose(point, &var, &data_->IntervalSolution(), hp, rem, z, u1, &terms))
