@@ -4,14 +4,14 @@
 // operation applied to any point of the operand enclosures.
 #pragma once
 
+#include "flow/state_dim.h"
 #include "interval/interval.h"
 
 class FINTERVAL {
  public:
-  static constexpr int kGrad = 3;
 
   INTERVAL v;           // value
-  INTERVAL d[kGrad];    // partial derivatives
+  INTERVAL d[kStateDim];    // partial derivatives
 
   FINTERVAL() = default;
   explicit FINTERVAL(const INTERVAL& value) : v(value) {}
@@ -26,45 +26,45 @@ class FINTERVAL {
 inline FINTERVAL operator+(const FINTERVAL& a, const FINTERVAL& b) {
   FINTERVAL r;
   r.v = a.v + b.v;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) r.d[i] = a.d[i] + b.d[i];
+  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] + b.d[i];
   return r;
 }
 inline FINTERVAL operator-(const FINTERVAL& a, const FINTERVAL& b) {
   FINTERVAL r;
   r.v = a.v - b.v;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) r.d[i] = a.d[i] - b.d[i];
+  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] - b.d[i];
   return r;
 }
 inline FINTERVAL operator-(const FINTERVAL& a) {
   FINTERVAL r;
   r.v = -a.v;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) r.d[i] = -a.d[i];
+  for (int i = 0; i < kStateDim; ++i) r.d[i] = -a.d[i];
   return r;
 }
 // Product rule: d(ab) = a db + b da.
 inline FINTERVAL operator*(const FINTERVAL& a, const FINTERVAL& b) {
   FINTERVAL r;
   r.v = a.v * b.v;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) r.d[i] = a.v * b.d[i] + b.v * a.d[i];
+  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.v * b.d[i] + b.v * a.d[i];
   return r;
 }
 inline FINTERVAL operator*(const INTERVAL& c, const FINTERVAL& a) {
   FINTERVAL r;
   r.v = c * a.v;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) r.d[i] = c * a.d[i];
+  for (int i = 0; i < kStateDim; ++i) r.d[i] = c * a.d[i];
   return r;
 }
 inline FINTERVAL operator*(const FINTERVAL& a, const INTERVAL& c) {
   FINTERVAL r;
   r.v = a.v * c;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) r.d[i] = a.d[i] * c;
+  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] * c;
   return r;
 }
 inline FINTERVAL operator*(const FINTERVAL& a, double c) { return a * INTERVAL(c); }
 inline FINTERVAL operator/(const FINTERVAL& a, double c) {
   FINTERVAL r;
   r.v = a.v / c;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) r.d[i] = a.d[i] / c;
+  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] / c;
   return r;
 }
 inline FINTERVAL& operator+=(FINTERVAL& a, const FINTERVAL& b) { return a = a + b; }
@@ -74,7 +74,7 @@ inline void SinCos(const FINTERVAL& u, FINTERVAL* s, FINTERVAL* k) {
   const INTERVAL su = Sin(u.v), cu = Cos(u.v);
   s->v = su;
   k->v = cu;
-  for (int i = 0; i < FINTERVAL::kGrad; ++i) {
+  for (int i = 0; i < kStateDim; ++i) {
     s->d[i] = cu * u.d[i];
     k->d[i] = -(su * u.d[i]);
   }

@@ -12,15 +12,25 @@ thread_local SOLVER_2* Solver = nullptr;
 
 SOLVER_2::~SOLVER_2() = default;
 
+namespace {
+
+// Orders of the Hermite-Obreschkoff method; the constant series order is the
+// method's order p + q + 1.
+constexpr int kHermiteObreschkoffP = 8;
+constexpr int kHermiteObreschkoffQ = 8;
+constexpr int kSeriesOrder = kHermiteObreschkoffP + kHermiteObreschkoffQ + 1;
+
+}  // namespace
+
 void Init() {
   if (Solver != nullptr) return;  // built once per thread
   VnodeInit();
   ODE = new Pendulum();
   DataRepr = new TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>();
-  CONST_ORDER* order = new CONST_ORDER(17);
+  CONST_ORDER* order = new CONST_ORDER(kSeriesOrder);
   VAR_STEP_CTRL* step = new VAR_STEP_CTRL();
   HOE* hoe = new HOE(TAYLOR_CTRL::GetMaxOrder());
-  IHO* iho = new IHO(8, 8);
+  IHO* iho = new IHO(kHermiteObreschkoffP, kHermiteObreschkoffQ);
   Solver = new SOLVER_2(ODE, DataRepr, order, step, hoe, iho);
   Solver->GetFlags().Reset();
 }

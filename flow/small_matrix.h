@@ -7,13 +7,13 @@
 
 #include <array>
 
+#include "flow/state_dim.h"
 #include "interval/interval.h"
 
-constexpr int kN = 3;
-using Vec3 = std::array<double, kN>;
-using Mat3 = std::array<Vec3, kN>;  // row-major: m[row][col]
-using IVec3 = std::array<INTERVAL, kN>;
-using IMat3 = std::array<IVec3, kN>;
+using Vec3 = std::array<double, kStateDim>;
+using Mat3 = std::array<Vec3, kStateDim>;  // row-major: m[row][col]
+using IVec3 = std::array<INTERVAL, kStateDim>;
+using IMat3 = std::array<IVec3, kStateDim>;
 
 Mat3 IdentityMatrix();
 IMat3 IntervalIdentity();

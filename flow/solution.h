@@ -5,12 +5,12 @@
 #include <array>
 #include <vector>
 
+#include "flow/state_dim.h"
 #include "interval/interval_vector.h"
 
 class SOLUTION {
  public:
-  static constexpr int kDim = 3;
-  using State = std::array<INTERVAL, kDim>;
+  using State = std::array<INTERVAL, kStateDim>;
 
   SOLUTION(INTERVAL tprev, INTERVAL tcur, const State& tight, const State& init)
       : tprev_(tprev), tcur_(tcur), tight_(tight), init_(init) {}
@@ -27,8 +27,8 @@ class SOLUTION {
 
  private:
   static INTERVAL_VECTOR ToVector(const State& s) {
-    INTERVAL_VECTOR v(kDim);
-    for (int i = 1; i <= kDim; ++i) v(i) = s[i - 1];
+    INTERVAL_VECTOR v(kStateDim);
+    for (int i = 1; i <= kStateDim; ++i) v(i) = s[i - 1];
     return v;
   }
 

@@ -11,6 +11,28 @@ double VAR_STEP_CTRL::WrappingLimit(double width) {
   return width > 0.0 ? std::max(kWrapCoefficient / std::sqrt(width), kWrapFloor) : INFINITY;
 }
 
+double VAR_STEP_CTRL::TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
+                                const IVec3& set_box) const {
+  const double h = TrialStepSize(point, order, atol, error_constant, kSafety);
+  return std::min(h, WrappingLimit(MaxDiam(set_box)));
+}
+
+double VAR_STEP_CTRL::FitToEnd(double tcur, double tend, double* h) {
+  const double remaining = std::fabs(tend - tcur);
+  if (!(*h > 0.0)) *h = kMinStep;
+  if (*h >= remaining) {
+    *h = remaining;
+    return tend;
+  }
+  if (2.0 * *h > remaining) *h = 0.5 * remaining;
+  return tend >= tcur ? tcur + *h : tcur - *h;
+}
+
+bool VAR_STEP_CTRL::Shrink(double* h, int shrinks) {
+  *h *= 0.5;
+  return *h >= kMinStep && shrinks < kMaxShrinks;
+}
+
 HOE::HOE(int max_order) : max_order_(max_order) {
   if (max_order < 1 || max_order > kTaylorCapacity) FlowFatalError("HOE: maximum order out of range");
 }
@@ -54,4 +76,24 @@ IHO::IHO(int p, int q) : p_(p), q_(q) {
   }
   const INTERVAL e = INTERVAL(1.0) / binom;
   error_ = (q % 2 == 0) ? e : -e;
+}
+
+bool IHO::Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers,
+                  const IVec3& remainder, const IVec3& z, const Vec3& u1, HermiteObreschkoffTerms* terms) const {
+  INTERVAL w[kTaylorCapacity + 1];
+  for (int i = 0; i <= p_; ++i) w[i] = plus_[i] * h_powers[i];
+  const IVec3 f_plus = WeightedTermSum(point, w, p_);
+  const IMat3 s_plus = WeightedJacobianSum(*var, w, p_);
+
+  const IVec3 u1i = ToInterval(u1);
+  at_u1->Generate(u1i.data(), q_);
+  var->Generate(Hull(z, u1).data(), q_);
+  for (int i = 0; i <= q_; ++i) w[i] = minus_[i] * h_powers[i];
+  const IVec3 f_minus = WeightedTermSum(*at_u1, w, q_);
+  const IMat3 s_minus = WeightedJacobianSum(*var, w, q_);
+
+  IVec3 err;
+  const INTERVAL err_factor = error_ * h_powers[GetMethodOrder()];
+  for (int c = 0; c < kStateDim; ++c) err[c] = err_factor * remainder[c];
+  return HermiteObreschkoffEnclosure(f_plus, s_plus, f_minus, s_minus, err, z, u1, terms);
 }

@@ -7,8 +7,9 @@
 
 #include <string>
 
-#include "interval/interval.h"
+#include "flow/step_stages.h"
 #include "flow/taylor_ctrl.h"
+#include "interval/interval.h"
 
 class CONST_ORDER {
  public:
@@ -42,6 +43,19 @@ class VAR_STEP_CTRL {
   static double WrappingLimit(double width);
   const std::string& GetName() const { return name_; }
 
+  // Trial step from the point series at the set's centre (local error near
+  // atol, see TrialStepSize), limited on wide sets by WrappingLimit. Not part
+  // of any enclosure: a step that is too long fails its a priori enclosure.
+  double TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
+                   const IVec3& set_box) const;
+  // Fits h into what remains up to tend: a step that would pass tend ends
+  // there, one that would leave less than itself is cut to half the rest.
+  // Returns the step's end time.
+  static double FitToEnd(double tcur, double tend, double* h);
+  // Halves a rejected step; false once it falls below kMinStep or has been
+  // halved kMaxShrinks times.
+  static bool Shrink(double* h, int shrinks);
+
  private:
   std::string name_ = "Variable Step Size";
 };
@@ -53,6 +67,14 @@ class HOE {
   explicit HOE(int max_order);
   int GetMaxOrder() const { return max_order_; }
   const std::string& GetName() const { return name_; }
+  // The a priori enclosure B over the step H from the series over the start
+  // box (see HighOrderEnclosure); the remainder generator is left holding the
+  // series over the validated candidate, which bounds every solution over the
+  // step.
+  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, int m, IVec3* B,
+               IVec3* remainder) const {
+    return HighOrderEnclosure(at_box, remainder_gen, H, m, B, remainder);
+  }
 
  private:
   std::string name_ = "HOE Method";
@@ -78,6 +100,16 @@ class IHO {
   const INTERVAL& ErrorFactor() const { return error_; }
   // q! p! / (p+q)! as a double (for the step-size estimate only).
   double ErrorConstant() const { return std::fabs(Mid(error_)); }
+
+  // The terms of the tight enclosure at the step end (see
+  // HermiteObreschkoffEnclosure). On entry var holds the series over the start
+  // box (Jacobians to order p) and point the series at the centre u; F+ and
+  // S+ come from them, then var is regenerated over z for S-, and at_u1 at
+  // the predictor u1 for F-. The truncation error is ErrorFactor h^(p+q+1)
+  // (y)_(p+q+1) over the a priori enclosure (remainder). False when mid(S-)
+  // is singular.
+  bool Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers,
+               const IVec3& remainder, const IVec3& z, const Vec3& u1, HermiteObreschkoffTerms* terms) const;
 
  private:
   std::string name_ = "IHO Method";

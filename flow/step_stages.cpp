@@ -20,7 +20,7 @@ void Powers(const INTERVAL& h, int n, INTERVAL* powers) {
 
 IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int order) {
   IVec3 s;
-  for (int c = 0; c < kN; ++c) {
+  for (int c = 0; c < kStateDim; ++c) {
     INTERVAL acc = weights[0] * gen.Term(0, c);
     for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Term(i, c);
     s[c] = acc;
@@ -30,8 +30,8 @@ IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int or
 
 IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order) {
   IMat3 s;
-  for (int c = 0; c < kN; ++c)
-    for (int k = 0; k < kN; ++k) {
+  for (int c = 0; c < kStateDim; ++c)
+    for (int k = 0; k < kStateDim; ++k) {
       INTERVAL acc = weights[0] * gen.Jacobian(0, c, k);
       for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Jacobian(i, c, k);
       s[c][k] = acc;
@@ -43,7 +43,7 @@ double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double
   double h = std::numeric_limits<double>::infinity();
   for (int i = order - 1; i <= order; ++i) {
     double mag = 0.0;
-    for (int c = 0; c < kN; ++c) mag = std::max(mag, Mag(point.Term(i, c)));
+    for (int c = 0; c < kStateDim; ++c) mag = std::max(mag, std::fabs(point.ApproxTerm(i, c)));
     if (mag > 0.0) h = std::min(h, std::pow(atol / (error_constant * mag), 1.0 / i));
   }
   return safety * h;
@@ -51,7 +51,7 @@ double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double
 
 void ValueTerms(const TAYLOR_VAR_TAD& var, int order, IVec3* terms) {
   for (int i = 0; i <= order; ++i)
-    for (int c = 0; c < kN; ++c) terms[i][c] = var.Value(i, c);
+    for (int c = 0; c < kStateDim; ++c) terms[i][c] = var.Value(i, c);
 }
 
 namespace {
@@ -59,7 +59,7 @@ namespace {
 // Horner evaluation of sum_{i=0..m-1} t^i (y)_i over an interval t.
 IVec3 PolynomialRange(const IVec3* terms, const INTERVAL& t, int m) {
   IVec3 p;
-  for (int c = 0; c < kN; ++c) {
+  for (int c = 0; c < kStateDim; ++c) {
     INTERVAL acc = terms[m - 1][c];
     for (int i = m - 2; i >= 0; --i) acc = acc * t + terms[i][c];
     p[c] = acc;
@@ -71,7 +71,7 @@ IVec3 PolynomialRange(const IVec3* terms, const INTERVAL& t, int m) {
 // slightly larger than the remainder estimate it came from.
 IVec3 Inflate(const IVec3& p, const IVec3& e) {
   IVec3 b;
-  for (int c = 0; c < kN; ++c) {
+  for (int c = 0; c < kStateDim; ++c) {
     const double tiny = 4.0 * std::numeric_limits<double>::epsilon() * Mag(p[c]) + 1e-300;
     b[c] = p[c] + e[c] * 2.0 + INTERVAL(-tiny, tiny);
   }
@@ -88,7 +88,7 @@ bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, cons
   const IVec3 p = PolynomialRange(at_box, t, m);
   // First guess: the order-m term over the start box.
   IVec3 e;
-  for (int c = 0; c < kN; ++c) e[c] = tm * at_box[m][c];
+  for (int c = 0; c < kStateDim; ++c) e[c] = tm * at_box[m][c];
   constexpr int kTries = 3;
   for (int attempt = 0; attempt < kTries; ++attempt) {
     const IVec3 cand = Inflate(p, e);
@@ -96,7 +96,7 @@ bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, cons
     remainder_gen->Generate(cand.data(), m);
     bool inside = true;
     IVec3 lhs;
-    for (int c = 0; c < kN; ++c) {
+    for (int c = 0; c < kStateDim; ++c) {
       (*remainder)[c] = remainder_gen->Term(m, c);
       e[c] = tm * (*remainder)[c];
       lhs[c] = p[c] + e[c];
@@ -112,9 +112,9 @@ bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, cons
 
 Vec3 PointPredictor(const TAYLOR_ODE_TAD& point, double h, int order) {
   Vec3 u;
-  for (int c = 0; c < kN; ++c) {
-    double acc = Mid(point.Term(order, c));
-    for (int i = order - 1; i >= 0; --i) acc = acc * h + Mid(point.Term(i, c));
+  for (int c = 0; c < kStateDim; ++c) {
+    double acc = point.ApproxTerm(order, c);
+    for (int i = order - 1; i >= 0; --i) acc = acc * h + point.ApproxTerm(i, c);
     u[c] = acc;
   }
   return u;
@@ -123,7 +123,7 @@ Vec3 PointPredictor(const TAYLOR_ODE_TAD& point, double h, int order) {
 IVec3 MeanValueEnclosure(const TAYLOR_ODE_TAD& point_at_u, const TAYLOR_VAR_TAD& var_over_box,
                          const IVec3& remainder, const INTERVAL* h_powers, int k, const LohnerSet& s) {
   IVec3 taylor = WeightedTermSum(point_at_u, h_powers, k);
-  for (int c = 0; c < kN; ++c) taylor[c] += h_powers[k + 1] * remainder[c];
+  for (int c = 0; c < kStateDim; ++c) taylor[c] += h_powers[k + 1] * remainder[c];
   const IMat3 jac = WeightedJacobianSum(var_over_box, h_powers, k);
   return (taylor + (jac * s.C) * s.r0) + (jac * s.A) * s.r;
 }
@@ -150,7 +150,7 @@ bool QrRebasis(const Vec3& u1, const HermiteObreschkoffTerms& t, const LohnerSet
   // Move the centre of w into the point: w_shifted = w + (u1 - u_new) in intervals.
   Vec3 u_new;
   const Vec3 mw = Mid(w);
-  for (int c = 0; c < kN; ++c) u_new[c] = u1[c] + mw[c];
+  for (int c = 0; c < kStateDim; ++c) u_new[c] = u1[c] + mw[c];
   const IVec3 w_shifted = w + (ToInterval(u1) - ToInterval(u_new));
 
   Mat3 q = OrthonormalBasis(Mid(ma), s.r);

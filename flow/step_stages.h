@@ -12,7 +12,7 @@
 #pragma once
 
 #include "flow/small_matrix.h"
-#include "flow/solver_parts.h"
+#include "flow/taylor_ctrl.h"
 #include "flow/taylor_tad.h"
 
 struct LohnerSet {
@@ -35,8 +35,8 @@ IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int or
 // sum_i weights[i] d(y)_i/dy(0), i = 0..order.
 IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order);
 
-// Trial step length aiming at local error atol: with coefficients of the point
-// solution up to `order`, h = safety * min over i in {order-1, order} of
+// Trial step length aiming at local error atol: with the approximate
+// coefficients of the point solution (GenerateApprox) up to `order`, h = safety * min over i in {order-1, order} of
 // (atol / (error_constant |(y)_i|))^(1/i). Not part of any enclosure.
 double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant, double safety);
 
@@ -54,8 +54,9 @@ bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, cons
 // Coefficients (y)_0..(y)_order of the values of a variational series.
 void ValueTerms(const TAYLOR_VAR_TAD& var, int order, IVec3* terms);
 
-// Taylor polynomial of order `order` of the point solution at mid(h); an
-// approximation of the solution from u, used as the expansion point u1.
+// Taylor polynomial of order `order` of the approximate point series
+// (GenerateApprox) at h; an approximation of the solution from u, used as the
+// expansion point u1.
 Vec3 PointPredictor(const TAYLOR_ODE_TAD& point, double h, int order);
 
 // First enclosure z of the solution at the step end by the mean-value Taylor

@@ -4,6 +4,8 @@
 // the exact coefficient for every choice of points in the operand enclosures.
 #pragma once
 
+#include <cmath>
+
 #include "flow/finterval.h"
 
 // (a b)_n = sum_{j=0..n} (a)_j (b)_{n-j}.
@@ -12,6 +14,14 @@ Coef ProductTerm(const Coef* a, const Coef* b, int n) {
   Coef s = a[0] * b[n];
   for (int j = 1; j <= n; ++j) s += a[j] * b[n - j];
   return s;
+}
+
+// Plain doubles, for the approximate series that only feed midpoints and the
+// step-size estimate.
+inline bool IsExactZero(double x) { return x == 0.0; }
+inline void SinCos(double u, double* s, double* k) {
+  *s = std::sin(u);
+  *k = std::cos(u);
 }
 
 inline bool IsExactZero(const INTERVAL& x) { return x.inf == 0.0 && x.sup == 0.0; }
@@ -47,3 +57,15 @@ void SinCosTerm(const Coef* u, Coef* ju, Coef* s, Coef* k, int n) {
   s[n] = ss / dn;
   k[n] = -(kk / dn);
 }
+
+
+// A tape constant in the coefficient type: the enclosure itself for the
+// interval types, its midpoint for the approximate double series.
+template <class Coef>
+struct TapeConstant {
+  static INTERVAL Of(const INTERVAL& c) { return c; }
+};
+template <>
+struct TapeConstant<double> {
+  static double Of(const INTERVAL& c) { return Mid(c); }
+};

@@ -30,6 +30,7 @@ class TapeTaylorSeries {
   void Start(const Coef* y0, int order) {
     if (order < 0 || order > TAYLOR_CTRL::GetMaxOrder()) FlowFatalError("Taylor series: order above the maximum");
     for (int c = 0; c < tape_.dim; ++c) val_[c][0] = y0[c];
+    for (int i = 0; i < tape_.size; ++i) const_[i] = TapeConstant<Coef>::Of(tape_.nodes[i].c);
     order_ = order;
   }
   // Order n of every node; the variables must hold orders 0..n.
@@ -59,13 +60,13 @@ class TapeTaylorSeries {
       case TapeOp::kVariable:
         break;
       case TapeOp::kConstant:
-        v[n] = n == 0 ? Coef(node.c) : Coef(INTERVAL(0.0));
+        v[n] = n == 0 ? Coef(const_[i]) : Coef(TapeConstant<Coef>::Of(INTERVAL(0.0)));
         break;
       case TapeOp::kConstTimes:
-        v[n] = node.c * val_[node.a][n];
+        v[n] = const_[i] * val_[node.a][n];
         break;
       case TapeOp::kTimesConst:
-        v[n] = val_[node.a][n] * node.c;
+        v[n] = val_[node.a][n] * const_[i];
         break;
       case TapeOp::kAdd:
         v[n] = val_[node.a][n] + val_[node.b][n];
@@ -85,8 +86,11 @@ class TapeTaylorSeries {
     }
   }
 
+  using Constant = decltype(TapeConstant<Coef>::Of(INTERVAL()));
+
   const TaylorTape& tape_;
   int order_ = -1;
+  Constant const_[TaylorTape::kCapacity];  // the nodes' constants in the coefficient type
   Coef val_[TaylorTape::kCapacity][kTerms];
   Coef aux_[TaylorTape::kCapacity][kTerms];     // the other half of a sin/cos pair
   Coef scaled_[TaylorTape::kCapacity][kTerms];  // j (u)_j of a sin/cos argument

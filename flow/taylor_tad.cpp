@@ -37,7 +37,7 @@ TAYLOR_ODE_TAD::TAYLOR_ODE_TAD(int n, Rhs f) { tape_.Record(n, f); }
 TAYLOR_ODE_TAD::~TAYLOR_ODE_TAD() = default;
 
 void TAYLOR_ODE_TAD::GenerateTerms(const INTERVAL_VECTOR& y, int order) {
-  INTERVAL y0[TaylorTape::kMaxDim];
+  INTERVAL y0[kStateDim];
   InitialValue(y, tape_.dim, "TAYLOR_ODE_TAD", y0);
   Generate(y0, order);
 }
@@ -52,7 +52,7 @@ INTERVAL_VECTOR TAYLOR_ODE_TAD::GetOneTerm(int i) {
 
 TAYLOR_VAR_TAD::TAYLOR_VAR_TAD(int n, Rhs f) {
   tape_.Record(n, f);
-  if (n > FINTERVAL::kGrad) FlowFatalError("TAYLOR_VAR_TAD: dimension above the gradient size");
+  if (n > kStateDim) FlowFatalError("TAYLOR_VAR_TAD: dimension above the gradient size");
 }
 TAYLOR_VAR_TAD::~TAYLOR_VAR_TAD() = default;
 
@@ -63,7 +63,7 @@ FINTERVAL TAYLOR_VAR_TAD::Term(int i, int c) const {
 }
 
 void TAYLOR_VAR_TAD::GenerateTerms(const INTERVAL_VECTOR& y, int order) {
-  INTERVAL y0[TaylorTape::kMaxDim];
+  INTERVAL y0[kStateDim];
   InitialValue(y, tape_.dim, "TAYLOR_VAR_TAD", y0);
   Generate(y0, order);
 }

@@ -29,9 +29,15 @@ class TAYLOR_ODE_TAD {
   const INTERVAL& Term(int i, int c) const { return series_.Term(i, c); }
   int GetSize() const { return tape_.dim; }
 
+  // The same series in plain doubles through a point y (approximations only:
+  // for the step-size estimate and the predictor, never for an enclosure).
+  void GenerateApprox(const double* y, int order) { approx_.Generate(y, order); }
+  double ApproxTerm(int i, int c) const { return approx_.Term(i, c); }
+
  private:
   TaylorTape tape_;
   TapeTaylorSeries<INTERVAL> series_{tape_};
+  TapeTaylorSeries<double> approx_{tape_};
 };
 
 class TAYLOR_VAR_TAD {

@@ -5,6 +5,7 @@
 // evaluation order. Constants are plain INTERVALs stored in their nodes.
 #pragma once
 
+#include "flow/state_dim.h"
 #include "flow/finterval.h"
 #include "flow/taylor_ctrl.h"
 #include "interval/interval.h"
@@ -31,12 +32,11 @@ struct TapeNode {
 class TaylorTape {
  public:
   static constexpr int kCapacity = 16;
-  static constexpr int kMaxDim = 3;
 
   int dim = 0;
   int size = 0;
   TapeNode nodes[kCapacity];
-  int output[kMaxDim] = {-1, -1, -1};  // node of each component of f
+  int output[kStateDim] = {-1, -1, -1};  // node of each component of f
 
   // Appends a node to the tape being recorded; the handle operations use it.
   static int Append(TapeOp op, int a, int b, const INTERVAL& c);
@@ -102,12 +102,12 @@ TaylorHandle<C> Cos(const TaylorHandle<C>& a) {
 
 template <class Handle>
 void TaylorTape::Record(int n, void (*f)(Handle*, const Handle*)) {
-  if (n < 1 || n > kMaxDim) FlowFatalError("TaylorTape: dimension out of range");
+  if (n < 1 || n > kStateDim) FlowFatalError("TaylorTape: dimension out of range");
   TaylorTape* outer = recording_;
   recording_ = this;
   dim = n;
   size = 0;
-  Handle y[kMaxDim], yp[kMaxDim];
+  Handle y[kStateDim], yp[kStateDim];
   for (int i = 0; i < n; ++i) y[i] = Handle::AtNode(Append(TapeOp::kVariable, i, -1, INTERVAL()));
   f(yp, y);
   for (int i = 0; i < n; ++i) {

@@ -15,7 +15,7 @@
 class TapeVariationalSeries {
  public:
   static constexpr int kTerms = kTaylorCapacity + 1;
-  using Grad = std::array<INTERVAL, TaylorTape::kMaxDim>;
+  using Grad = std::array<INTERVAL, kStateDim>;
 
   explicit TapeVariationalSeries(const TaylorTape& tape) : tape_(tape), values_(tape) {}
 
@@ -34,4 +34,5 @@ class TapeVariationalSeries {
   TapeTaylorSeries<INTERVAL> values_;
   int deriv_order_ = -1;
   Grad deriv_[TaylorTape::kCapacity][kTerms];
+  bool zero_[TaylorTape::kCapacity][kTerms];  // deriv_ exactly zero
 };

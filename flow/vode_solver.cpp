@@ -28,108 +28,90 @@ void VODE_SOLVER::InitSolver() {
   t0_ = ode_->GetT0();
   tcur_ = t0_;
   const INTERVAL_VECTOR& y0 = ode_->GetInitCond();
-  for (int c = 0; c < kN; ++c) init_box_[c] = y0(c + 1);
+  for (int c = 0; c < kStateDim; ++c) init_box_[c] = y0(c + 1);
   set_ = MakeLohnerSet(init_box_);
 }
 
+namespace {
+
+IVec3 TermsAt(const TAYLOR_ODE_TAD& gen, int i) {
+  IVec3 t;
+  for (int c = 0; c < kStateDim; ++c) t[c] = gen.Term(i, c);
+  return t;
+}
+
+}  // namespace
+
+// One step: trial step, a priori enclosure B (shrinking the step until it
+// validates), predictor u1 and first enclosure z, the Hermite-Obreschkoff
+// enclosure, the new Lohner set. Every enclosure holds because each of its
+// parts does; the step's length enters them as the interval H.
 bool VODE_SOLVER::Step(double tend, double trial_step) {
+  const int p = iho_->GetP(), m = iho_->GetMethodOrder(), k = std::max(order_->GetOrder(), m);
   TAYLOR_ODE_TAD& point = data_->PointSolution();
-  TAYLOR_ODE_TAD& rem_gen = data_->Remainder();
-  TAYLOR_ODE_TAD& at_u1 = data_->IntervalSolution();
   TAYLOR_VAR_TAD& var = data_->Variational();
-  failure_ = StepFailure::kNone;
-  const int m = iho_->GetMethodOrder();
-  const int p = iho_->GetP(), q = iho_->GetQ();
-  const int k = order_->GetOrder() > m ? order_->GetOrder() : m;
-  const double dir = tend >= tcur_ ? 1.0 : -1.0;
-  const double remaining = std::fabs(tend - tcur_);
-
-  // Trial step from the point series at u.
+  // The series at u: rigorous to order p (F+ and the mean-value form use it),
+  // approximate to order k (the trial step and the predictor only).
   const IVec3 u = ToInterval(set_.u);
-  point.Generate(u.data(), k);
-  double h = trial_step > 0.0 ? trial_step
-                              : TrialStepSize(point, k, ode_->atol, iho_->ErrorConstant(), VAR_STEP_CTRL::kSafety);
-  if (trial_step <= 0.0) h = std::min(h, VAR_STEP_CTRL::WrappingLimit(MaxDiam(set_.box)));
-  if (!(h > 0.0)) h = VAR_STEP_CTRL::kMinStep;
-
-  // Series over a box holding the start box and u: its values (to order m)
-  // give the polynomial part of the a priori enclosure, its Jacobians (to
-  // order p) S+ and the mean-value form.
+  point.Generate(u.data(), p);
+  point.GenerateApprox(set_.u.data(), k);
+  double h = trial_step > 0.0 ? trial_step : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box);
+  // Series over a box holding the start set and u: values to order m for B,
+  // Jacobians to order p for the mean-value form and S+.
   var.Generate(Hull(set_.box, set_.u).data(), m, p);
   IVec3 at_box[kTaylorCapacity + 1];
   ValueTerms(var, m, at_box);
 
-  // A priori enclosure; halve the step until it validates.
+  StepSpan span;
   IVec3 B, rem;
-  INTERVAL H;
-  double t_next = tcur_;
-  for (int shrink = 0;; ++shrink) {
-    if (h >= remaining) {
-      h = remaining;
-      t_next = tend;
-    } else {
-      if (2.0 * h > remaining) h = 0.5 * remaining;
-      t_next = tcur_ + dir * h;
-    }
-    H = INTERVAL(t_next) - INTERVAL(tcur_);
-    if (t_next != tcur_ && HighOrderEnclosure(at_box, &rem_gen, H, m, &B, &rem)) break;
-    ++stats_.RejectedSteps;
-    h *= 0.5;
-    if (h < VAR_STEP_CTRL::kMinStep || shrink >= VAR_STEP_CTRL::kMaxShrinks) {
-      failure_ = StepFailure::kAPrioriEnclosure;
-      return false;
-    }
-  }
-
+  if (!APrioriEnclosure(tend, h, at_box, &span, &B, &rem)) return Fail(StepFailure::kAPrioriEnclosure);
   INTERVAL hp[kTaylorCapacity + 2];
-  Powers(H, m, hp);
+  Powers(span.H, m, hp);
 
-  // First enclosure z at the step end (mean-value Taylor form), and the
-  // forward Hermite-Obreschkoff half F+ with its Jacobian S+ over the start.
-  const Vec3 u1 = PointPredictor(point, Mid(H), k);
-  // z only bounds the residual term (I - G S-)(z - u1) and the box of S-, so a
-  // mean-value form of order p serves: its remainder (y)_(p+1) comes from the
-  // remainder series over the validated candidate, which holds every solution
-  // over the step, and it needs Jacobians only to order p, as F+ does.
-  IVec3 rem_z;
-  for (int c = 0; c < kN; ++c) rem_z[c] = rem_gen.Term(p + 1, c);
-  const IVec3 z = MeanValueEnclosure(point, var, rem_z, hp, p, set_);
-  INTERVAL w[kTaylorCapacity + 1];
-  for (int i = 0; i <= p; ++i) w[i] = iho_->Plus(i) * hp[i];
-  const IVec3 f_plus = WeightedTermSum(point, w, p);
-  const IMat3 s_plus = WeightedJacobianSum(var, w, p);
-
-  // Backward half F- at u1 and its Jacobian S- over z.
-  const IVec3 u1i = ToInterval(u1);
-  at_u1.Generate(u1i.data(), q);
-  var.Generate(Hull(z, u1).data(), q);
-  for (int i = 0; i <= q; ++i) w[i] = iho_->Minus(i) * hp[i];
-  const IVec3 f_minus = WeightedTermSum(at_u1, w, q);
-  const IMat3 s_minus = WeightedJacobianSum(var, w, q);
-  IVec3 err;
-  const INTERVAL err_factor = iho_->ErrorFactor() * hp[m];
-  for (int c = 0; c < kN; ++c) err[c] = err_factor * rem[c];
+  const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
+  // z only bounds the residual of the implicit formula and the box of S-, so
+  // a mean-value form of order p serves; its remainder (y)_(p+1) is taken over
+  // the validated candidate.
+  const IVec3 z = MeanValueEnclosure(point, var, TermsAt(data_->Remainder(), p + 1), hp, p, set_);
+  const bool z_wider_than_b = MaxDiam(z) > MaxDiam(B) || !AllFinite(z);
 
   HermiteObreschkoffTerms terms;
-  if (!HermiteObreschkoffEnclosure(f_plus, s_plus, f_minus, s_minus, err, z, u1, &terms)) {
-    failure_ = StepFailure::kSingularJacobian;
-    return false;
-  }
+  if (!iho_->Enclose(point, &var, &data_->IntervalSolution(), hp, rem, z, u1, &terms))
+    return Fail(z_wider_than_b ? StepFailure::kFirstEnclosureTooWide : StepFailure::kSingularJacobian);
   LohnerSet next;
-  // B holds the solutions at the step end too, so the end box may be cut to it
+  // B holds the solutions at the step end too, so the end box is cut to it
   // (it is the tighter one for the phase, which B gets directly as s pi).
-  if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(B, &next.box) || !AllFinite(next.box)) {
-    failure_ = StepFailure::kInconsistent;
-    return false;
-  }
+  if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(B, &next.box) || !AllFinite(next.box))
+    return Fail(StepFailure::kInconsistent);
+  Accept(next, span.t_next, B);
+  return true;
+}
 
+bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B,
+                                   IVec3* rem) {
+  const int m = iho_->GetMethodOrder();
+  for (int shrink = 0;; ++shrink) {
+    span->t_next = VAR_STEP_CTRL::FitToEnd(tcur_, tend, &h);
+    span->H = INTERVAL(span->t_next) - INTERVAL(tcur_);
+    if (span->t_next != tcur_ && hoe_->Enclose(at_box, &data_->Remainder(), span->H, m, B, rem)) return true;
+    ++stats_.RejectedSteps;
+    if (!VAR_STEP_CTRL::Shrink(&h, shrink)) return false;
+  }
+}
+
+bool VODE_SOLVER::Fail(StepFailure why) {
+  failure_ = why;
+  return false;
+}
+
+void VODE_SOLVER::Accept(const LohnerSet& next, double t_next, const IVec3& B) {
   Solutions.emplace_back(INTERVAL(tcur_), INTERVAL(t_next), next.box, B);
   set_ = next;
   tcur_ = t_next;
+  failure_ = StepFailure::kNone;
   ++stats_.AcceptedSteps;
   flags_.FirstStep = false;
   flags_.AcceptedStep = true;
-  return true;
 }
 
 namespace {
@@ -143,6 +125,22 @@ double ThreadCpuSeconds() {
 }
 
 }  // namespace
+
+const char* VODE_SOLVER::FailureText(StepFailure why) {
+  switch (why) {
+    case StepFailure::kNone:
+      return "no failure";
+    case StepFailure::kAPrioriEnclosure:
+      return "no a priori enclosure above the step floor";
+    case StepFailure::kFirstEnclosureTooWide:
+      return "first enclosure too wide";
+    case StepFailure::kSingularJacobian:
+      return "singular Jacobian of the implicit formula";
+    case StepFailure::kInconsistent:
+      return "inconsistent enclosures";
+  }
+  return "unknown";
+}
 
 void VODE_SOLVER::IntegrateTo(double t, bool cont) {
   const double start = ThreadCpuSeconds();
@@ -165,10 +163,8 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
   ode_->SetSolution(SOLUTION(INTERVAL(t0_), INTERVAL(tcur_), set_.box, set_.box));
   stats_.UserTime = ThreadCpuSeconds() - start;
   if (stop == Stop::kStepFailed) {
-    static const char* const kWhy[] = {"", "no a priori enclosure above the step floor",
-                                       "singular Jacobian of the implicit formula", "inconsistent enclosures"};
-    FlowMessageStream() << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << " ("
-              << kWhy[static_cast<int>(failure_)] << "); integration stopped\n";
+    FlowMessageStream() << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << " (" << FailureText(failure_)
+                        << "); integration stopped\n";
   }
   if (stop == Stop::kBudget)
     FlowMessageStream() << "VODE_SOLVER: step budget of " << VAR_STEP_CTRL::kMaxSteps << " spent at t = " << tcur_
@@ -225,7 +221,7 @@ void VODE_SOLVER::DisplayStepSize(const char* file) const {
 }
 
 void VODE_SOLVER::DisplaySolution(int component, const char* file) const {
-  if (component < 1 || component > kN) return;
+  if (component < 1 || component > kStateDim) return;
   PlotData d;
   d.xlabel = "t";
   d.ylabel = "y" + std::to_string(component);
@@ -239,7 +235,7 @@ void VODE_SOLVER::DisplaySolution(int component, const char* file) const {
 }
 
 void VODE_SOLVER::DisplayPhase(int cx, int cy, const char* file) const {
-  if (cx < 1 || cx > kN || cy < 1 || cy > kN) return;
+  if (cx < 1 || cx > kStateDim || cy < 1 || cy > kStateDim) return;
   PlotData d;
   d.xlabel = "y" + std::to_string(cx);
   d.ylabel = "y" + std::to_string(cy);

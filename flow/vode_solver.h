@@ -34,7 +34,9 @@ class VODE_SOLVER {
   void DisplayPhase(int cx, int cy, const char* file = nullptr) const;
 
   // Why the latest step failed.
-  enum class StepFailure { kNone, kAPrioriEnclosure, kSingularJacobian, kInconsistent };
+  enum class StepFailure { kNone, kAPrioriEnclosure, kFirstEnclosureTooWide, kSingularJacobian, kInconsistent };
+  // The cause as the failure message names it.
+  static const char* FailureText(StepFailure why);
   // One validated step from the current set towards tend (for tests). A
   // positive trial_step replaces the step-size estimate. False when the step
   // cannot be validated (reason in LastFailure).
@@ -44,6 +46,18 @@ class VODE_SOLVER {
   const LohnerSet& GetSet() const { return set_; }
 
  private:
+  // The step's end time and its length as an interval holding the exact
+  // difference of the two double times.
+  struct StepSpan {
+    double t_next = 0.0;
+    INTERVAL H;
+  };
+  // Fits the trial step h to tend and halves it until the a priori enclosure
+  // validates; false when the step control gives up.
+  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B, IVec3* rem);
+  bool Fail(StepFailure why);
+  // Records the step and makes next the current set.
+  void Accept(const LohnerSet& next, double t_next, const IVec3& B);
   void WriteReport() const;
   void WriteSteps(size_t first) const;
 

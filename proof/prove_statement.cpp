@@ -184,7 +184,7 @@ StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_ar
 
   const SearchingArea root = starting_area();
   StatementOutput output(out, settings, name, root);
-  const BisectionResult result = Bisect(map, root, predicates, display, output);
+  const BisectionResult result = Bisect(map, root, predicates, display, settings.jobs, output);
   output.CountsInto(outcome);
 
   switch (result) {

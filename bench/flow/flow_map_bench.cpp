@@ -3,8 +3,12 @@
 // solver's report is formatted into a discarded stream (part of the cost).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <iostream>
 #include <sstream>
+
+#include "bench/flow/point_floor.h"
 
 #include "flow/flow_map.h"
 #include "flow/solution.h"
@@ -34,6 +38,26 @@ void Record(benchmark::State& state, const SearchingArea& image) {
   state.counters["width_vel"] = Dimension(image) == 2 ? Diam(image(2)) : -1.0;
 }
 
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// Median processor time of the floor map at (a, w) over a few batches, in the
+// same process as the Map it is compared with.
+double FloorSeconds(double a, double w) {
+  constexpr int kBatches = 7, kCalls = 50;
+  double t[kBatches];
+  for (double& x : t) {
+    const double start = ThreadSeconds();
+    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(PointFloorMap(a, w));
+    x = (ThreadSeconds() - start) / kCalls;
+  }
+  std::sort(t, t + kBatches);
+  return t[kBatches / 2];
+}
+
 void BM_Map(benchmark::State& state) {
   Init();
   const Centre c = kCentres[state.range(0)];
@@ -47,10 +71,28 @@ void BM_Map(benchmark::State& state) {
     quiet.Clear();
   }
   Record(state, image);
+  // Map time over the floor's, both measured in this run.
+  const double map_seconds = ThreadSeconds();
+  constexpr int kCalls = 20;
+  for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(Map(box, 1, 0));
+  quiet.Clear();
+  state.counters["over_floor"] = (ThreadSeconds() - map_seconds) / kCalls / FloorSeconds(c.a, c.w);
   state.SetLabel("(" + std::to_string(c.a).substr(0, 4) + "," + std::to_string(c.w).substr(0, 4) + ") r=" +
                  std::to_string(r));
 }
 BENCHMARK(BM_Map)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
+
+// The floor: a non-rigorous point trajectory with its Jacobian over one period.
+void BM_PointFloor(benchmark::State& state) {
+  const Centre c = kCentres[state.range(0)];
+  PointFloorResult r{};
+  for (auto _ : state) {
+    r = PointFloorMap(c.a, c.w);
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["steps"] = r.steps;
+}
+BENCHMARK(BM_PointFloor)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The whole starting box: a wide enclosure or "Eroor", quickly.
 void BM_MapStartingBox(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 
 #include "tests/flow/support/hp_pendulum.h"
 #include "tests/flow/support/map_harness.h"
@@ -104,7 +105,12 @@ TEST(MapContainment, WideBoxesReturnAnEnclosureOrEroor) {
     const MapRun run = RunMap(box);
     if (Dimension(run.image) == 0) {
       EXPECT_NE(run.out.find("Eroor\n"), std::string::npos) << box;
-      EXPECT_FALSE(run.err.empty()) << box;
+      // One message per integration, naming its cause.
+      static const std::regex kMessage(
+          R"(VODE_SOLVER: (cannot validate a step at t = \S+ \((no a priori enclosure above the step floor|)"
+          R"(first enclosure too wide|singular Jacobian of the implicit formula|inconsistent enclosures)\)|)"
+          R"(step budget of \d+ spent at t = \S+); integration stopped\n)");
+      EXPECT_TRUE(std::regex_match(run.err, kMessage)) << box << ": " << run.err;
       continue;
     }
     EXPECT_EQ(run.out.find("Eroor"), std::string::npos) << box;

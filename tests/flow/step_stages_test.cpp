@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <regex>
 
 #include "flow/pendulum.h"
 #include "flow/solution.h"
@@ -123,20 +124,20 @@ TEST(QrBasis, FirstColumnFollowsTheLongestWeightedColumn) {
 
 // --- QR re-basis -------------------------------------------------------------
 
-using QVec = std::array<mpq_class, kN>;
-using QMat = std::array<QVec, kN>;
+using QVec = std::array<mpq_class, kStateDim>;
+using QMat = std::array<QVec, kStateDim>;
 
 QVec Times(const Mat3& m, const QVec& x) {
   QVec y;
-  for (int i = 0; i < kN; ++i) {
+  for (int i = 0; i < kStateDim; ++i) {
     y[i] = 0;
-    for (int j = 0; j < kN; ++j) y[i] += mpq_class(m[i][j]) * x[j];
+    for (int j = 0; j < kStateDim; ++j) y[i] += mpq_class(m[i][j]) * x[j];
   }
   return y;
 }
 
 bool EnclosesRational(const IVec3& box, const QVec& y) {
-  for (int i = 0; i < kN; ++i)
+  for (int i = 0; i < kStateDim; ++i)
     if (!EnclosesRational(box[i], y[i])) return false;
   return true;
 }
@@ -159,8 +160,8 @@ TEST(QrRebasis, NewSetHoldsEveryImagePointWithItsInitialOffset) {
 
   HermiteObreschkoffTerms t;
   const Mat3 g = {{{1.0, 0.0, 0.0}, {0.3, 0.8, -0.5}, {-0.4, 0.6, 0.9}}};
-  for (int i = 0; i < kN; ++i)
-    for (int j = 0; j < kN; ++j) t.GS[i][j] = INTERVAL(g[i][j] - 0.02, g[i][j] + 0.03);
+  for (int i = 0; i < kStateDim; ++i)
+    for (int j = 0; j < kStateDim; ++j) t.GS[i][j] = INTERVAL(g[i][j] - 0.02, g[i][j] + 0.03);
   t.v = {INTERVAL(-1e-6, 2e-6), INTERVAL(-3e-6, 1e-6), INTERVAL(-2e-6, 2e-6)};
   const Vec3 u1 = {1.25, 2.1, -0.3};
   const IVec3 z = {INTERVAL(-1e3, 1e3), INTERVAL(-1e3, 1e3), INTERVAL(-1e3, 1e3)};
@@ -172,8 +173,8 @@ TEST(QrRebasis, NewSetHoldsEveryImagePointWithItsInitialOffset) {
   for (int trial = 0; trial < 2000; ++trial) {
     Mat3 m;
     QVec x0, x, w;
-    for (int i = 0; i < kN; ++i) {
-      for (int j = 0; j < kN; ++j) m[i][j] = trial % 2 ? (unit(rng) < 0.5 ? t.GS[i][j].inf : t.GS[i][j].sup)
+    for (int i = 0; i < kStateDim; ++i) {
+      for (int j = 0; j < kStateDim; ++j) m[i][j] = trial % 2 ? (unit(rng) < 0.5 ? t.GS[i][j].inf : t.GS[i][j].sup)
                                                        : pick(t.GS[i][j]);
       x0[i] = trial % 3 ? (unit(rng) < 0.5 ? s.r0[i].inf : s.r0[i].sup) : pick(s.r0[i]);
       x[i] = pick(s.r[i]);
@@ -181,17 +182,17 @@ TEST(QrRebasis, NewSetHoldsEveryImagePointWithItsInitialOffset) {
     }
     QVec offset = Times(s.C, x0);
     const QVec ax = Times(s.A, x);
-    for (int i = 0; i < kN; ++i) offset[i] += ax[i];
+    for (int i = 0; i < kStateDim; ++i) offset[i] += ax[i];
     QVec y = Times(m, offset);
-    for (int i = 0; i < kN; ++i) y[i] += mpq_class(u1[i]) + w[i];
+    for (int i = 0; i < kStateDim; ++i) y[i] += mpq_class(u1[i]) + w[i];
 
     ASSERT_TRUE(EnclosesRational(next.box, y)) << "trial " << trial;
     QVec rest = Times(next.C, x0);
-    for (int i = 0; i < kN; ++i) rest[i] = y[i] - mpq_class(next.u[i]) - rest[i];
+    for (int i = 0; i < kStateDim; ++i) rest[i] = y[i] - mpq_class(next.u[i]) - rest[i];
     QVec x1;
-    for (int i = 0; i < kN; ++i) {
+    for (int i = 0; i < kStateDim; ++i) {
       x1[i] = 0;
-      for (int j = 0; j < kN; ++j) x1[i] += a_inv[i][j] * rest[j];
+      for (int j = 0; j < kStateDim; ++j) x1[i] += a_inv[i][j] * rest[j];
     }
     ASSERT_TRUE(EnclosesRational(next.r, x1)) << "trial " << trial;
   }
@@ -308,7 +309,12 @@ TEST(ValidatedStep, StopsBeforeABlowUpAndEnclosesTheSolutionOnTheWay) {
   const INTERVAL reached = ode.GetSolution()->GetTcur();
   EXPECT_LT(reached.sup, 1.0);
   EXPECT_GT(reached.inf, 0.9);
-  EXPECT_FALSE(err.empty());
+  // Near the blow-up the steps shrink until either the step floor or the step
+  // budget stops the integration; one message names which.
+  EXPECT_TRUE(std::regex_match(err, std::regex(R"(VODE_SOLVER: (cannot validate a step at t = \S+ )"
+                                               R"(\(no a priori enclosure above the step floor\)|)"
+                                               R"(step budget of 600 spent at t = \S+); integration stopped\n)")))
+      << err;
   EXPECT_NE(out.find(" *** Integrated from [0.00e+00,0.00e+00] to "), std::string::npos);
   EXPECT_LE(solver.GetStats().AcceptedSteps, VAR_STEP_CTRL::kMaxSteps);
   ASSERT_FALSE(Solutions.empty());
