@@ -1,6 +1,6 @@
-// Time per period map of the checker for boxes of half-width r around fixed centres, with the
-// number of integration steps and step records, and the widths of the image (angle, velocity; -1
-// when not validated).
+// Time per period map of the checker for boxes of half-width r around fixed centres, without and
+// with step records, and as counters the number of integration steps and step records and the
+// widths of the image (angle, velocity; -1 when not validated).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,9 +20,10 @@ constexpr double kRadii[] = {5e-5, 5e-4, 5e-3, 5e-2};
 void BM_PeriodMap(benchmark::State& state) {
   const Centre c = kCentres[state.range(0)];
   const double r = kRadii[state.range(1)];
+  const bool with_steps = state.range(2) != 0;
   check::PeriodImage image;
   for (auto _ : state) {
-    image = check::EnclosePeriodMap({c.a - r, c.a + r}, {c.w - r, c.w + r}, true);
+    image = check::EnclosePeriodMap({c.a - r, c.a + r}, {c.w - r, c.w + r}, with_steps);
     benchmark::DoNotOptimize(image);
   }
   const check::flow::Oscillator pendulum(check::flow::Restoring::kSine, 64);
@@ -34,10 +35,10 @@ void BM_PeriodMap(benchmark::State& state) {
   state.counters["width_angle"] = image.ok ? image.angle.hi - image.angle.lo : -1.0;
   state.counters["width_vel"] = image.ok ? image.velocity.hi - image.velocity.lo : -1.0;
   state.SetLabel("(" + std::to_string(c.a).substr(0, 4) + "," + std::to_string(c.w).substr(0, 4) +
-                 ") r=" + std::to_string(r));
+                 ") r=" + std::to_string(r) + (with_steps ? " with steps" : ""));
 }
 BENCHMARK(BM_PeriodMap)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // The whole starting box: must give up quickly.
