@@ -6,4 +6,9 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPENDULUM_BUILD_TESTS=ON >/dev/null
 cmake --build build -j "$(nproc)"
 cd build
-ctest --output-on-failure -j "$(nproc)"
+start=$SECONDS
+status=0
+ctest --output-on-failure -j "$(nproc)" || status=$?
+elapsed=$((SECONDS - start))
+echo "Tests took ${elapsed} s ($((elapsed / 60)) min $((elapsed % 60)) s)"
+exit "$status"

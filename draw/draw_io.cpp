@@ -1,7 +1,5 @@
 #include "draw/draw_io.h"
 
-#include <iostream>
-
 #include "interval/rounding.h"
 
 namespace {
@@ -48,13 +46,16 @@ void WriteClosedPath(DrawIO& out, const Point& p1, const Point& p2, const Point&
 
 }  // namespace
 
-DrawIO::DrawIO(const char* name) : File(name, std::ios::out | std::ios::trunc) {
-  if (!File.is_open()) std::cout << "Hiba\n";
+DrawIO::DrawIO(const char* name) : File(name) {
   File << "%!ps \n"
        << "200 100 translate\n"
        << "20 20 scale\n"
        << "0.0001 setlinewidth\n"
        << "\n";
+}
+
+DrawIO::~DrawIO() {
+  if (File.is_open()) File.Commit();
 }
 
 DrawIO& operator<<(DrawIO& out, SearchingArea box) {

@@ -1,9 +1,10 @@
 // DrawIO: a PostScript drawing of boxes and figures of the state plane. The
 // constructor writes a fixed header; every figure becomes one stroked path on
-// one line. Coordinates are written as offset + Scale * value.
+// one line. Coordinates are written as offset + Scale * value. The file
+// appears complete or not at all (see ResultFile).
 #pragma once
 
-#include <fstream>
+#include "draw/result_file.h"
 
 #include "geometry/line_segment.h"
 #include "geometry/parallelogram.h"
@@ -11,16 +12,23 @@
 
 class DrawIO {
  public:
-  // Creates or truncates the named file and writes the header. A file that
-  // cannot be opened is reported as "Hiba" on standard output; the object is
-  // still usable and everything written to it is lost.
+  // Starts the named file and writes the header. A file that cannot be
+  // opened is reported as "Hiba" on standard output; the object is still
+  // usable and everything written to it is lost.
   explicit DrawIO(const char* name);
   DrawIO(const DrawIO&) = delete;
   DrawIO& operator=(const DrawIO&) = delete;
-  // Closes the file; nothing follows the last figure line.
-  ~DrawIO() = default;
+  // Closes the file unless Close or Discard did; nothing follows the last
+  // figure line.
+  ~DrawIO();
 
-  std::ofstream File;
+  // Puts the complete file in place under its name; false (reported as
+  // "Hiba") when it could not be written completely.
+  bool Close() { return File.Commit(); }
+  // Drops everything written; a file of that name is left as it was.
+  void Discard() { File.Discard(); }
+
+  ResultFile File;
   double OffsetX = 0.0;
   double OffsetY = 0.0;
   double Scale = 1.0;

@@ -1,18 +1,19 @@
 #include "flow/flow_map.h"
 
-#include <iostream>
+#include <ostream>
 
+#include "flow/flow_streams.h"
 #include "flow/solution.h"
 #include "flow/solver_setup.h"
 
-Pendulum* ODE = nullptr;
-TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>* DataRepr = nullptr;
-SOLVER_2* Solver = nullptr;
+thread_local Pendulum* ODE = nullptr;
+thread_local TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>* DataRepr = nullptr;
+thread_local SOLVER_2* Solver = nullptr;
 
 SOLVER_2::~SOLVER_2() = default;
 
 void Init() {
-  if (Solver != nullptr) return;  // built once per run
+  if (Solver != nullptr) return;  // built once per thread
   VnodeInit();
   ODE = new Pendulum();
   DataRepr = new TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>();
@@ -44,7 +45,7 @@ SearchingArea Map(SearchingArea box, int param, int display) {
   }
   const INTERVAL reached = ODE->GetSolution()->GetTcur();
   if (!(reached.inf == 2.0 && reached.sup == 2.0)) {
-    std::cout << "Eroor\n";
+    FlowReportStream() << "Eroor\n";
     return SearchingArea();
   }
   const INTERVAL_VECTOR y = ODE->GetSolution()->GetTightEncl();

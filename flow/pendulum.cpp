@@ -1,7 +1,7 @@
 #include "flow/pendulum.h"
 
-INTERVAL Y_2;
-INTERVAL Y_3;
+thread_local INTERVAL Y_2;
+thread_local INTERVAL Y_3;
 
 void SetY(INTERVAL y2, INTERVAL y3) {
   Y_2 = y2;

@@ -22,9 +22,9 @@ void PendulumTemplate(T* yp, const T* y) {
   yp[2] = ((((-one) * Sin(y[1])) - c * y[2]) + Cos(y[0])) * pi;
 }
 
-// Initial angle and velocity of the next initial condition.
-extern INTERVAL Y_2;
-extern INTERVAL Y_3;
+// Initial angle and velocity of the calling thread's next initial condition.
+extern thread_local INTERVAL Y_2;
+extern thread_local INTERVAL Y_3;
 
 void SetY(INTERVAL y2, INTERVAL y3);
 

@@ -1,3 +1,3 @@
 #include "flow/solution.h"
 
-std::vector<SOLUTION> Solutions;
+thread_local std::vector<SOLUTION> Solutions;

@@ -1,5 +1,5 @@
 // Step records of the latest integration: one SOLUTION per accepted step, in
-// step order, kept in the global list Solutions.
+// step order, kept in the (per-thread) list Solutions.
 #pragma once
 
 #include <array>
@@ -36,6 +36,6 @@ class SOLUTION {
   State tight_, init_;
 };
 
-// The records of the latest integration. Map empties it before it integrates;
-// the Consequence of statement 4 reads it and empties it.
-extern std::vector<SOLUTION> Solutions;
+// The records of the calling thread's latest integration. Map empties it
+// before it integrates; the Consequence of statement 4 reads it and empties it.
+extern thread_local std::vector<SOLUTION> Solutions;

@@ -1,4 +1,5 @@
-// The solver objects of the run, built once by Init and never replaced.
+// The solver objects of the run, built once per thread by Init and never
+// replaced.
 #pragma once
 
 #include "flow/pendulum.h"
@@ -11,6 +12,7 @@ class SOLVER_2 : public VODE_SOLVER {
   ~SOLVER_2() override;
 };
 
-extern Pendulum* ODE;
-extern TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>* DataRepr;
-extern SOLVER_2* Solver;
+// One set per thread: each thread that maps boxes builds its own with Init.
+extern thread_local Pendulum* ODE;
+extern thread_local TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>* DataRepr;
+extern thread_local SOLVER_2* Solver;

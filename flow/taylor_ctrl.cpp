@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-int TAYLOR_CTRL::max_order_ = kTaylorCapacity;
+std::atomic<int> TAYLOR_CTRL::max_order_{kTaylorCapacity};
 
 void TAYLOR_CTRL::SetMaxOrder(int order) {
   if (order < 1 || order > kTaylorCapacity) FlowFatalError("TAYLOR_CTRL: maximum order out of range");

@@ -1,6 +1,8 @@
 // Global Taylor-order settings of the integration layer.
 #pragma once
 
+#include <atomic>
+
 // Coefficient arrays hold orders 0..kTaylorCapacity; no generator may be asked
 // for more.
 constexpr int kTaylorCapacity = 40;
@@ -8,11 +10,11 @@ constexpr int kTaylorCapacity = 40;
 class TAYLOR_CTRL {
  public:
   // Largest Taylor order a generator may be asked for (set by VnodeInit).
-  static int GetMaxOrder() { return max_order_; }
+  static int GetMaxOrder() { return max_order_.load(std::memory_order_relaxed); }
   static void SetMaxOrder(int order);
 
  private:
-  static int max_order_;
+  static std::atomic<int> max_order_;  // written by every thread's VnodeInit
 };
 
 // Sets up the integration layer: the maximum Taylor order becomes 40.

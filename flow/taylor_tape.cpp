@@ -2,7 +2,7 @@
 
 #include "flow/taylor_ctrl.h"
 
-TaylorTape* TaylorTape::recording_ = nullptr;
+thread_local TaylorTape* TaylorTape::recording_ = nullptr;
 
 int TaylorTape::Append(TapeOp op, int a, int b, const INTERVAL& c) {
   TaylorTape* t = recording_;

@@ -47,7 +47,7 @@ class TaylorTape {
   void Record(int n, void (*f)(Handle*, const Handle*));
 
  private:
-  static TaylorTape* recording_;
+  static thread_local TaylorTape* recording_;
 };
 
 template <class Coef>

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "flow/eps_plot.h"
+#include "flow/flow_streams.h"
 #include "flow/solution.h"
 
 VODE_SOLVER::VODE_SOLVER(ODE_NUMERIC* ode, TAYLOR_DATA_REPR* data, CONST_ORDER* order, VAR_STEP_CTRL* step,
@@ -131,8 +132,20 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   return true;
 }
 
+namespace {
+
+// Processor seconds of the calling thread, so that a worker's report shows the
+// time of its own integration however many threads run.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+}  // namespace
+
 void VODE_SOLVER::IntegrateTo(double t, bool cont) {
-  const std::clock_t start = std::clock();
+  const double start = ThreadCpuSeconds();
   if (!cont) InitSolver();
   const size_t first_record = Solutions.size();
   enum class Stop { kReached, kStepFailed, kBudget } stop = Stop::kReached;
@@ -150,44 +163,46 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
     }
   }
   ode_->SetSolution(SOLUTION(INTERVAL(t0_), INTERVAL(tcur_), set_.box, set_.box));
-  stats_.UserTime = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  stats_.UserTime = ThreadCpuSeconds() - start;
   if (stop == Stop::kStepFailed) {
     static const char* const kWhy[] = {"", "no a priori enclosure above the step floor",
                                        "singular Jacobian of the implicit formula", "inconsistent enclosures"};
-    std::cerr << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << " ("
+    FlowMessageStream() << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << " ("
               << kWhy[static_cast<int>(failure_)] << "); integration stopped\n";
   }
   if (stop == Stop::kBudget)
-    std::cerr << "VODE_SOLVER: step budget of " << VAR_STEP_CTRL::kMaxSteps << " spent at t = " << tcur_
+    FlowMessageStream() << "VODE_SOLVER: step budget of " << VAR_STEP_CTRL::kMaxSteps << " spent at t = " << tcur_
               << "; integration stopped\n";
   if (flags_.VerboseOutput) WriteSteps(first_record);
   WriteReport();
 }
 
 void VODE_SOLVER::WriteSteps(size_t first) const {
+  std::ostream& out = FlowReportStream();
   for (size_t i = first; i < Solutions.size(); ++i) {
     const SOLUTION& s = Solutions[i];
-    std::cout << " step " << (i - first + 1) << ": t = " << s.GetTcur().sup
+    out << " step " << (i - first + 1) << ": t = " << s.GetTcur().sup
               << ", h = " << (s.GetTcur().sup - s.GetTprev().sup) << ", enclosure " << s.GetTightEncl() << "\n";
   }
 }
 
 void VODE_SOLVER::WriteReport() const {
-  const std::ios_base::fmtflags saved_flags = std::cout.flags();
-  const std::streamsize saved_precision = std::cout.precision();
-  std::cout.setf(std::ios_base::scientific, std::ios_base::floatfield);
-  std::cout.precision(2);
+  std::ostream& out = FlowReportStream();
+  const std::ios_base::fmtflags saved_flags = out.flags();
+  const std::streamsize saved_precision = out.precision();
+  out.setf(std::ios_base::scientific, std::ios_base::floatfield);
+  out.precision(2);
   const SOLUTION* s = ode_->GetSolution();
-  std::cout << "\n";
-  std::cout << " *** Integrated from " << INTERVAL(t0_) << " to " << s->GetTcur() << "\n";
-  std::cout << " *** Global Error    " << MaxDiam(set_.box) << "\n";
-  std::cout << " *** User Time       " << stats_.UserTime << "(sec) ";
-  if (stats_.UserTime > 60.0) std::cout << ", " << stats_.UserTime / 60.0 << " (min) ";
-  std::cout << "\n";
-  std::cout << " *** Accepted Steps  " << stats_.AcceptedSteps << "\n";
-  std::cout << " *** Rejected Steps  " << stats_.RejectedSteps << "\n";
-  std::cout.flags(saved_flags);
-  std::cout.precision(saved_precision);
+  out << "\n";
+  out << " *** Integrated from " << INTERVAL(t0_) << " to " << s->GetTcur() << "\n";
+  out << " *** Global Error    " << MaxDiam(set_.box) << "\n";
+  out << " *** User Time       " << stats_.UserTime << "(sec) ";
+  if (stats_.UserTime > 60.0) out << ", " << stats_.UserTime / 60.0 << " (min) ";
+  out << "\n";
+  out << " *** Accepted Steps  " << stats_.AcceptedSteps << "\n";
+  out << " *** Rejected Steps  " << stats_.RejectedSteps << "\n";
+  out.flags(saved_flags);
+  out.precision(saved_precision);
 }
 
 namespace {
@@ -195,7 +210,7 @@ namespace {
 bool WritePlot(const char* file, const PlotData& data) {
   if (file == nullptr) return true;  // on-screen plot: no plotting program here
   if (WriteEpsPlot(file, data)) return true;
-  std::cout << "Hiba\n";
+  FlowReportStream() << "Hiba\n";
   return false;
 }
 

@@ -1,9 +1,7 @@
-// A self-updating progress line for long proofs: statement, boxes examined,
-// boxes on the stack and elapsed seconds, rewritten in place at most a few
-// times a second and erased when the statement ends.
+// A self-updating line of text on a terminal: rewritten in place at most a
+// few times a second and erased when it is no longer wanted.
 #pragma once
 
-#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -12,27 +10,28 @@ class ProgressLine {
   // Seconds on a monotonic clock.
   using Clock = double (*)();
 
-  // Writes to standard error, and only when standard error is a terminal.
-  explicit ProgressLine(const char* statement);
   // Writes to sink (nothing at all when sink is null), reading time from clock.
-  ProgressLine(const char* statement, std::ostream* sink, Clock clock);
+  ProgressLine(std::ostream* sink, Clock clock);
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
-  // Erases the line if one was written.
+  // Erases the line if one is shown.
   ~ProgressLine();
 
-  // Shows the counts unless the line was rewritten less than kMinInterval ago.
-  void Update(int examined, std::size_t on_stack);
+  // True when a new text would be shown: there is a sink, and nothing was
+  // shown in the last kMinInterval.
+  bool Due() const;
+  // Shows text in place of the previous one if Due.
+  void Show(const std::string& text);
+  // Removes the text shown, leaving the cursor at the start of its line.
+  void Erase();
 
   static constexpr double kMinInterval = 0.2;
 
  private:
-  std::string statement_;
   std::ostream* sink_;
   Clock clock_;
-  double start_;
   double last_write_ = 0.0;
-  bool written_ = false;
+  bool shown_ = false;
 };
 
 // Seconds on the steady clock.

@@ -1,22 +1,22 @@
 #include "proof/prove_statement.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "catalogue/figures.h"
 #include "draw/draw_io.h"
-#include "proof/progress_line.h"
+#include "draw/result_file.h"
+#include "proof/bisection.h"
+#include "proof/certificate_writer.h"
+#include "proof/interrupt.h"
 
 namespace {
-
-// The Result directory in the working directory; the program does not create it.
-const char kResultPrefix[] = "Result/";
 
 // Every thinned-drawing image is the image of the settled box whose image
 // count (from 0) leaves this remainder modulo kThinningStep.
@@ -33,26 +33,46 @@ void DrawStripAndTurns(DrawIO& out) {
   out << L2 << C12 << M2 << C22 << R2;
 }
 
+// The four drawings of one statement, each opened and given its fixed figures
+// before the next is opened.
 struct Drawings {
-  DrawIO& all_settled;      // every settled box
-  DrawIO& condition_boxes;  // settled boxes on which the Condition holds
-  DrawIO& images;           // their images
-  DrawIO& thinned_images;   // every tenth of their images
+  explicit Drawings(const std::string& base) {
+    all_settled.emplace((base + "1.ps").c_str());
+    DrawStrip(*all_settled);
+    condition_boxes.emplace((base + "2.ps").c_str());
+    DrawStrip(*condition_boxes);
+    images.emplace((base + "3.ps").c_str());
+    DrawStripAndTurns(*images);
+    thinned_images.emplace((base + "3_10.ps").c_str());
+    DrawStripAndTurns(*thinned_images);
+  }
+
+  // Closes in the order "3_10.ps", "3.ps", "2.ps", "1.ps"; true when all four
+  // were written completely.
+  bool Close() {
+    bool ok = thinned_images->Close();
+    ok = images->Close() && ok;
+    ok = condition_boxes->Close() && ok;
+    return all_settled->Close() && ok;
+  }
+
+  void Discard() {
+    thinned_images->Discard();
+    images->Discard();
+    condition_boxes->Discard();
+    all_settled->Discard();
+  }
+
+  std::optional<DrawIO> all_settled;      // every settled box
+  std::optional<DrawIO> condition_boxes;  // settled boxes on which the Condition holds
+  std::optional<DrawIO> images;           // their images
+  std::optional<DrawIO> thinned_images;   // every tenth of their images
 };
 
-struct Counts {
-  int examined = 0;
-  std::size_t max_stack = 0;
-  int images = 0;
-};
+double Area(const SearchingArea& box) { return (box(1).sup - box(1).inf) * (box(2).sup - box(2).inf); }
 
-void WriteStatistics(std::ofstream& data, const std::clock_t start, const Counts& counts) {
-  // Whole seconds of processor time, truncated (integer division).
-  const unsigned long seconds = static_cast<unsigned long>((std::clock() - start) / CLOCKS_PER_SEC);
-  data << "CPU time (sec):" << seconds << "\n"
-       << "Number of interval:" << counts.examined << "\n"
-       << "Maxdepth:" << counts.max_stack << "\n"
-       << "\n";
+double SteadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The box that could be settled neither way, its image (which prints as "()"
@@ -61,81 +81,139 @@ void ReportFailure(const SearchingArea& box, const SearchingArea& image) {
   std::cout << box << "\n" << image << "\n\n";
 }
 
-void DrawSettled(const Drawings& out, const SearchingArea& box, const SearchingArea& image, bool has_image,
-                 bool (*condition)(SearchingArea), Counts& counts) {
-  out.all_settled << box;
-  // A pure Condition repeats its first answer, which held only with an image;
-  // has_image merely keeps a missing image out of the drawings.
-  if (!condition(box) || !has_image) return;
-  out.condition_boxes << box;
-  out.images << image;
-  if (counts.images % kThinningStep == kThinningRemainder) out.thinned_images << image;
-  ++counts.images;
+// Writes what the one-thread proof writes for every examined box: the map's
+// report on standard output and its messages to the message stream, the
+// settled boxes and images into the drawings, the certificate record, the two
+// boxes of a failure.
+class StatementOutput : public BisectionSink {
+ public:
+  StatementOutput(Drawings& out, const RunSettings& settings, const char* name, const SearchingArea& root)
+      : out_(out),
+        settings_(settings),
+        messages_(settings.messages ? *settings.messages : std::cerr),
+        certificate_(name, root),
+        root_area_(Area(root)) {}
+
+  void Examined(const ExaminedBox& e) override {
+    ++examined_;
+    if (settings_.reports) std::cout << e.report;
+    messages_ << e.messages;
+    certificate_.Add(e);
+    switch (e.verdict) {
+      case BoxVerdict::kConditionFails:
+        *out_.all_settled << e.box;
+        Settled(e.box);
+        break;
+      case BoxVerdict::kConsequenceHolds:
+        DrawWithImage(e.box, e.image);
+        Settled(e.box);
+        break;
+      case BoxVerdict::kCut:
+        max_stack_ = std::max(max_stack_, e.stack_after);
+        break;
+      case BoxVerdict::kFailed:
+        ReportFailure(e.box, e.image);
+        break;
+    }
+    if (settings_.observer) settings_.observer->Progress(examined_, root_area_ > 0 ? settled_area_ / root_area_ : 0);
+  }
+
+  bool StopRequested() const override { return InterruptSignal() != 0; }
+
+  void CountsInto(StatementOutcome& outcome) const {
+    outcome.examined = examined_;
+    outcome.settled = settled_;
+    outcome.max_stack = max_stack_;
+  }
+  const CertificateWriter& certificate() const { return certificate_; }
+
+ private:
+  void DrawWithImage(const SearchingArea& box, const SearchingArea& image) {
+    *out_.all_settled << box;
+    *out_.condition_boxes << box;
+    *out_.images << image;
+    if (images_ % kThinningStep == kThinningRemainder) *out_.thinned_images << image;
+    ++images_;
+  }
+
+  void Settled(const SearchingArea& box) {
+    ++settled_;
+    settled_area_ += Area(box);
+  }
+
+  Drawings& out_;
+  const RunSettings& settings_;
+  std::ostream& messages_;
+  CertificateWriter certificate_;
+  double root_area_;
+  double settled_area_ = 0.0;
+  long examined_ = 0;
+  long settled_ = 0;
+  std::size_t max_stack_ = 0;
+  int images_ = 0;
+};
+
+void WriteStatistics(std::ostream& data, const std::clock_t start, const StatementOutcome& counts) {
+  // Whole seconds of processor time, truncated (integer division).
+  const unsigned long seconds = static_cast<unsigned long>((std::clock() - start) / CLOCKS_PER_SEC);
+  data << "CPU time (sec):" << seconds << "\n"
+       << "Number of interval:" << counts.examined << "\n"
+       << "Maxdepth:" << counts.max_stack << "\n"
+       << "\n";
 }
 
-// Runs the work stack to its end. False as soon as an open box is small.
-bool Bisect(FlowMapFunction map, SearchingArea start_box, bool (*condition)(SearchingArea),
-            bool (*consequence)(SearchingArea), int display, const Drawings& out, ProgressLine& progress,
-            Counts& counts) {
-  std::vector<SearchingArea> stack;
-  stack.push_back(std::move(start_box));
-  while (!stack.empty()) {
-    ++counts.examined;
-    SearchingArea box = std::move(stack.back());
-    stack.pop_back();
-    progress.Update(counts.examined, stack.size());
-
-    const SearchingArea image = map(box, 1, display);
-    // The map returns an empty box when the integration stopped short. With no
-    // image there is nothing the Consequence could establish, so such a box is
-    // open whenever its Condition holds.
-    const bool has_image = Dimension(image) == 2;
-    const bool open = condition(box) && (!has_image || !consequence(image));
-    if (!open) {
-      DrawSettled(out, box, image, has_image, condition, counts);
-      continue;
-    }
-    if (box.Small()) {
-      ReportFailure(box, image);
-      return false;
-    }
-    SearchingArea lower, upper;
-    box.Cut(lower, upper);
-    stack.push_back(std::move(lower));
-    stack.push_back(std::move(upper));  // examined next
-    counts.max_stack = std::max(counts.max_stack, stack.size());
-  }
-  return true;
+bool WriteCertificate(const std::string& path, const CertificateWriter& certificate) {
+  ResultFile file(path);
+  file << certificate.Text();
+  return file.Commit();
 }
 
 }  // namespace
 
+StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(),
+                                StatementPredicates predicates, const char* name, int display,
+                                const RunSettings& settings) {
+  StatementOutcome outcome;
+  outcome.name = name;
+  if (settings.observer) settings.observer->Started(name);
+  const std::string base = settings.result_dir + "/" + name;
+  const double wall_start = SteadyNow();
+  ResultFile data(base + "_dat.txt");
+  const std::clock_t start_time = std::clock();
+  Drawings out(base);
+
+  const SearchingArea root = starting_area();
+  StatementOutput output(out, settings, name, root);
+  const BisectionResult result = Bisect(map, root, predicates, display, settings.jobs, output);
+  output.CountsInto(outcome);
+
+  switch (result) {
+    case BisectionResult::kStopped:
+      outcome.verdict = StatementVerdict::kInterrupted;
+      data.Discard();
+      out.Discard();
+      break;
+    case BisectionResult::kFailed:
+      outcome.verdict = StatementVerdict::kFailed;
+      outcome.files_complete = data.Commit();  // empty
+      outcome.files_complete = out.Close() && outcome.files_complete;
+      std::remove((base + ".cert").c_str());  // an earlier run's certificate would not belong to this run
+      break;
+    case BisectionResult::kProved:
+      outcome.verdict = StatementVerdict::kProved;
+      WriteStatistics(data, start_time, outcome);
+      outcome.files_complete = data.Commit();  // before the drawings
+      outcome.files_complete = out.Close() && outcome.files_complete;
+      outcome.files_complete = WriteCertificate(base + ".cert", output.certificate()) && outcome.files_complete;
+      break;
+  }
+  outcome.cpu_seconds = static_cast<double>(std::clock() - start_time) / CLOCKS_PER_SEC;
+  outcome.wall_seconds = SteadyNow() - wall_start;
+  if (settings.observer) settings.observer->Finished(outcome);
+  return outcome;
+}
+
 bool ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(), bool (*condition)(SearchingArea),
                     bool (*consequence)(SearchingArea), const char* name, int display) {
-  const std::string base = std::string(kResultPrefix) + name;
-  std::ofstream data(base + "_dat.txt", std::ios::out | std::ios::trunc);
-  if (!data.is_open()) std::cout << "Hiba\n";
-  const std::clock_t start_time = std::clock();
-
-  // Each drawing gets its figures before the next one is opened. Locals are
-  // destroyed in reverse order, so on every return the drawings close as
-  // "3_10.ps", "3.ps", "2.ps", "1.ps".
-  DrawIO all_settled((base + "1.ps").c_str());
-  DrawStrip(all_settled);
-  DrawIO condition_boxes((base + "2.ps").c_str());
-  DrawStrip(condition_boxes);
-  DrawIO images((base + "3.ps").c_str());
-  DrawStripAndTurns(images);
-  DrawIO thinned_images((base + "3_10.ps").c_str());
-  DrawStripAndTurns(thinned_images);
-  const Drawings out{all_settled, condition_boxes, images, thinned_images};
-
-  Counts counts;
-  ProgressLine progress(name);
-  if (!Bisect(map, starting_area(), condition, consequence, display, out, progress, counts)) {
-    return false;  // the statistics file stays empty
-  }
-  WriteStatistics(data, start_time, counts);
-  data.close();  // before the drawings
-  return true;
+  return ProveStatement(map, starting_area, {condition, consequence}, name, display, CurrentRunSettings()).proved();
 }

@@ -1,14 +1,23 @@
-// The bisection behind Proof, with the time map as an argument so that a
-// caller can observe or replace it.
+// The bisection behind Proof, with the time map and the run's settings as
+// arguments so that a caller can observe or replace them.
 #pragma once
 
 #include "interval/searching_area.h"
-
-using FlowMapFunction = SearchingArea (*)(SearchingArea box, int param, int display);
+#include "proof/bisection.h"
+#include "proof/run_settings.h"
+#include "proof/statement_outcome.h"
 
 // Proves one statement as Proof does, mapping every box with map(box, 1,
-// display). A box whose map returns no image (an empty box) is never settled
-// while its Condition holds: it is cut, or the statement fails when it is
-// small.
+// display), and writes its files into settings.result_dir: the statistics
+// file, the four drawings and, when it is proved, its certificate NAME.cert.
+// A box whose map returns no image (an empty box) is never settled while its
+// Condition holds: it is cut, or the statement fails when it is small. An
+// interrupt (InterruptSignal) abandons the statement and leaves none of its
+// files.
+StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(),
+                                StatementPredicates predicates, const char* name, int display,
+                                const RunSettings& settings);
+
+// The same with the settings in force; true when the statement was proved.
 bool ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(), bool (*condition)(SearchingArea),
                     bool (*consequence)(SearchingArea), const char* name, int display);

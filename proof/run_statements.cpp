@@ -1,24 +1,40 @@
 #include "proof/run_statements.h"
 
-#include <istream>
-#include <ostream>
+#include <iostream>
 #include <string>
 
 #include "catalogue/cond_cons.h"
+#include "proof/interrupt.h"
 #include "proof/proof.h"
 
 namespace {
 
-bool RunGroup(const StatementGroup& group, ProofFunction proof) {
+bool Chosen(const RunChoice& choice, const Statement& statement) {
+  return choice.only.empty() || choice.only.count(statement.name) != 0;
+}
+
+// True when every chosen statement of the group was proved.
+bool RunGroup(const StatementGroup& group, ProofFunction proof, const RunChoice& choice) {
   for (const Statement& statement : group.statements) {
+    if (!Chosen(choice, statement)) continue;
     std::string name = statement.name;  // Proof takes a writable name
     if (!proof(PendulumStartingArea, statement.condition, statement.consequence, &name[0], 0)) return false;
+    if (InterruptSignal() != 0) return false;
   }
   return true;
 }
 
-void Announce(const char* message, std::istream& in, std::ostream& out) {
+bool AnyChosen(const StatementGroup& group, const RunChoice& choice) {
+  for (const Statement& statement : group.statements) {
+    if (Chosen(choice, statement)) return true;
+  }
+  return false;
+}
+
+void Announce(const char* message, std::istream& in, std::ostream& out, const RunChoice& choice) {
   out << message << "\n" << std::flush;
+  if (!choice.pause) return;
+  if (choice.pause_hint) std::cerr << "(press Enter to continue)\n" << std::flush;
   Pause(in);
 }
 
@@ -29,15 +45,25 @@ void Pause(std::istream& in) {
   std::getline(in, line);
 }
 
-void RunStatements(const std::vector<StatementGroup>& groups, ProofFunction proof, std::istream& in,
-                   std::ostream& out) {
+RunEnd RunStatements(const std::vector<StatementGroup>& groups, ProofFunction proof, std::istream& in,
+                     std::ostream& out, const RunChoice& choice) {
   bool all_hold = true;
   for (const StatementGroup& group : groups) {
-    if (RunGroup(group, proof)) continue;
+    if (!AnyChosen(group, choice)) continue;
+    const bool holds = RunGroup(group, proof, choice);
+    if (InterruptSignal() != 0) return RunEnd::kInterrupted;
+    if (holds) continue;
     all_hold = false;
-    Announce(group.failure_message, in, out);
+    Announce(group.failure_message, in, out, choice);
+    if (InterruptSignal() != 0) return RunEnd::kInterrupted;
   }
-  if (all_hold) Announce("All conditions are SUCCESSFUL!", in, out);
+  if (!all_hold) return RunEnd::kSomeFailed;
+  // Every statement is done: an interrupt during this last pause only ends the pause.
+  Announce(choice.only.empty() ? "All conditions are SUCCESSFUL!" : "All selected conditions are SUCCESSFUL!", in,
+           out, choice);
+  return RunEnd::kAllProved;
 }
 
-void RunAllStatements(std::istream& in, std::ostream& out) { RunStatements(StatementGroups(), Proof, in, out); }
+RunEnd RunAllStatements(std::istream& in, std::ostream& out, const RunChoice& choice) {
+  return RunStatements(StatementGroups(), Proof, in, out, choice);
+}

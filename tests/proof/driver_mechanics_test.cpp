@@ -2,10 +2,16 @@
 // order of examination, and what reaches standard output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "proof/interrupt.h"
 #include "proof/prove_statement.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/proof/proof_fixture.h"
 
 namespace {
@@ -139,6 +145,69 @@ TEST_F(DriverMechanicsTest, MapGetsParamOneAndTheDisplayFlag) {
     EXPECT_TRUE(ProveStatement(recording, StartBox, Always, AcceptAll, "Case", display));
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, display}}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Interrupted after the third box it maps.
+SearchingArea InterruptingMap(SearchingArea box, int, int) {
+  g_mapped.push_back(box);
+  if (g_mapped.size() == 3) std::raise(SIGINT);
+  return box;
+}
+
+std::vector<std::string> ResultEntries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("Result")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DriverMechanicsTest, InterruptStopsBetweenBoxesAndLeavesNoFileOfTheStatement) {
+  InstallInterruptHandlers();
+  ClearInterrupt();
+  {
+    std::ofstream earlier("Result/Case1.ps");
+    earlier << "complete file of an earlier run\n";
+  }
+  g_start = SearchingArea(INTERVAL(0.0, 1.0), INTERVAL(0.0, 0.1));
+  RunSettings settings;
+  const StatementOutcome outcome =
+      ProveStatement(InterruptingMap, StartBox, {Always, AcceptNarrow}, "Case", 0, settings);
+  EXPECT_EQ(InterruptSignal(), SIGINT);
+  ClearInterrupt();
+  EXPECT_EQ(outcome.verdict, StatementVerdict::kInterrupted);
+  EXPECT_EQ(g_mapped.size(), 3u) << "the bisection went on after the interrupt";
+  EXPECT_EQ(ResultEntries(), std::vector<std::string>{"Case1.ps"}) << "temporaries or new files left";
+  EXPECT_EQ(ReadFile("Result/Case1.ps"), "complete file of an earlier run\n");
+}
+
+TEST_F(DriverMechanicsTest, ProvedStatementWhoseDrawingDoesNotFitReportsIncompleteFiles) {
+  // 8191 boxes: drawing 1 holds 4096 box lines (far above the limit), the
+  // statistics file a few bytes.
+  g_start = SearchingArea(INTERVAL(0.0, 1.0), INTERVAL(0.0, 1.0));
+  RunSettings settings;
+  StatementOutcome outcome;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  {
+    const FileSizeLimit limit(100000);
+    outcome = ProveStatement(IdentityMap, StartBox,
+                             {Always, [](SearchingArea image) { return Diam(image(1)) <= 1.0 / 64 && Diam(image(2)) <= 1.0 / 64; }},
+                             "Case", 0, settings);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(outcome.proved()) << "the verdict does not depend on the files";
+  EXPECT_FALSE(outcome.files_complete);
+  EXPECT_NE(out.find("Hiba\n"), std::string::npos);
+  EXPECT_NE(errors.find("pendulum_proof: cannot write Result/Case1.ps: File too large\n"), std::string::npos) << errors;
+  const std::vector<std::string> left = ResultEntries();
+  EXPECT_EQ(std::count(left.begin(), left.end(), "Case1.ps"), 0);
+  for (const std::string& name : left) EXPECT_EQ(name.find("partial"), std::string::npos) << name;
+  EXPECT_EQ(Lines("Result/Case_dat.txt")[1], "Number of interval:8191");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "flow/flow_map.h"
 #include "proof/proof.h"
 #include "proof/prove_statement.h"
+#include "tests/proof/certificate_reader.h"
 #include "tests/proof/proof_fixture.h"
 
 namespace {
@@ -193,21 +196,32 @@ struct NoResultCase {
   SearchingArea start;
   bool (*consequence)(SearchingArea);
   bool verdict;
+  std::vector<std::string> files;  // every file the call tries to write, in order
 };
 
 TEST_F(RealStatementTest, WithoutResultDirectoryEveryFileSaysHibaOnce) {
   std::filesystem::remove_all("Result");
+  const std::vector<std::string> five = {"T_dat.txt", "T1.ps", "T2.ps", "T3.ps", "T3_10.ps"};
+  std::vector<std::string> six = five;
+  six.push_back("T.cert");  // only a proved statement has a certificate
   const NoResultCase cases[] = {
-      {"settled", kOnSideBC, PendulumConsequence11, true},
-      {"failing", kTinyOnSideBC, PendulumConsequence21, false},
+      {"settled", kOnSideBC, PendulumConsequence11, true, six},
+      {"failing", kTinyOnSideBC, PendulumConsequence21, false, five},
   };
   for (const NoResultCase& c : cases) {
     SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run(c.start, PendulumCondition11, c.consequence), c.verdict);
+    const std::string errors = testing::internal::GetCapturedStderr();
     std::istringstream out(stdout_);
     int hiba = 0;
     for (std::string line; std::getline(out, line);) hiba += line == "Hiba";
-    EXPECT_EQ(hiba, 5);
+    EXPECT_EQ(hiba, static_cast<int>(c.files.size()));
+    std::string expected_errors;
+    for (const std::string& file : c.files) {
+      expected_errors += "pendulum_proof: cannot create Result/" + file + ": No such file or directory\n";
+    }
+    EXPECT_EQ(errors, expected_errors);
     EXPECT_FALSE(std::filesystem::exists("Result"));
   }
 }
@@ -225,6 +239,60 @@ TEST_F(RealStatementTest, NothingOnStderrWhenItIsNotATerminal) {
   testing::internal::CaptureStderr();
   EXPECT_TRUE(Run(kOnSideBC, PendulumCondition11, PendulumConsequence11));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+
+namespace {
+
+bool SameBox(const SearchingArea& a, const SearchingArea& b) {
+  return a(1).inf == b(1).inf && a(1).sup == b(1).sup && a(2).inf == b(2).inf && a(2).sup == b(2).sup;
+}
+
+TEST_F(RealStatementTest, CertificateRebuildsEveryExaminedBoxAndTheDrawnLeaves) {
+  const SearchingArea start = PendulumStartingArea();
+  ASSERT_TRUE(Run(start, PendulumCondition11, PendulumConsequence11));
+  const std::string text = ReadFile("Result/T.cert");
+  EXPECT_EQ(text.rfind("pendulum-certificate 1\nstatement T\nroot 0x0p+0 0x1.91eb851eb851fp+2 -0x1p+1 0x1p+1\n"
+                       "cut 1 0x1.91eb851eb851fp+1\n",
+                       0),
+            0u)
+      << text.substr(0, 200);
+  const ReadCertificate cert = ParseCertificate(text);
+  ASSERT_EQ(cert.error, "");
+  EXPECT_EQ(cert.statement, "T");
+
+  // The tree, rebuilt from the records alone, gives the boxes the prover
+  // mapped, bit for bit and in the same order.
+  ASSERT_EQ(cert.nodes.size(), g_mapped.size());
+  for (std::size_t i = 0; i < g_mapped.size(); ++i) {
+    EXPECT_TRUE(SameBox(cert.nodes[i].box, g_mapped[i])) << i << ": " << Text(cert.nodes[i].box);
+  }
+  std::vector<std::string> leaves, consequence_leaves;
+  std::size_t max_stack = 0;
+  for (const CertificateNode& node : cert.nodes) {
+    if (node.kind == "cut") {
+      max_stack = std::max(max_stack, node.stack_after);
+      continue;
+    }
+    leaves.push_back(Expected(node.box)[0]);
+    if (node.kind == "consequence") consequence_leaves.push_back(Expected(node.box)[0]);
+    EXPECT_EQ(node.kind == "consequence", PendulumCondition11(node.box)) << Text(node.box);
+  }
+  EXPECT_EQ(leaves, Drawn("Result/T1.ps", kStripFigures));
+  EXPECT_EQ(consequence_leaves, Drawn("Result/T2.ps", kStripFigures));
+  EXPECT_EQ(Lines("Result/T_dat.txt")[2], "Maxdepth:" + std::to_string(max_stack));
+}
+
+TEST_F(RealStatementTest, FailedStatementHasNoCertificateNotEvenAnEarlierOne) {
+  {
+    std::ofstream earlier("Result/T.cert");
+    earlier << "pendulum-certificate 1\n";
+  }
+  EXPECT_FALSE(Run(kTinyOnSideBC, PendulumCondition11, PendulumConsequence21));
+  EXPECT_FALSE(std::filesystem::exists("Result/T.cert"));
+  EXPECT_EQ(ReadFile("Result/T_dat.txt"), "");
+  EXPECT_TRUE(std::filesystem::exists("Result/T1.ps"));
 }
 
 }  // namespace

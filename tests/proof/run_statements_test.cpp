@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iterator>
 
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/cond_cons.h"
+#include "proof/interrupt.h"
 
 namespace {
 
@@ -137,6 +139,101 @@ TEST(StatementGroups, EachStatementHasItsOwnPredicates) {
       EXPECT_EQ(groups[g].statements[s].consequence, expected[g][s].consequence);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct ChoiceCase {
+  const char* what;
+  std::set<std::string> only;
+  std::set<std::string> failing;
+  std::vector<std::string> attempted;
+  std::string output;
+  RunEnd end;
+};
+
+TEST(RunStatements, ChosenStatementsFollowTheGroupRules) {
+  const std::vector<ChoiceCase> cases = {
+      {"one statement", {"Cond11"}, {}, {"Cond11"}, "All selected conditions are SUCCESSFUL!\n", RunEnd::kAllProved},
+      {"failure in a group skips the chosen rest of it only",
+       {"Cond11", "Cond13", "Cond32"},
+       {"Cond11"},
+       {"Cond11", "Cond32"},
+       "1. condition is unsuccessful!\n",
+       RunEnd::kSomeFailed},
+      {"groups without a chosen statement say nothing",
+       {"Cond4"},
+       {"Cond4"},
+       {"Cond4"},
+       "4. condition is unsuccessful!\n",
+       RunEnd::kSomeFailed},
+      {"no choice: all ten", {}, {}, kAll, "All conditions are SUCCESSFUL!\n", RunEnd::kAllProved},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in("");
+    std::ostringstream out;
+    g_input = &in;
+    g_failing = c.failing;
+    g_attempted.clear();
+    g_input_used.clear();
+    RunChoice choice;
+    choice.only = c.only;
+    EXPECT_EQ(RunStatements(StatementGroups(), FakeProof, in, out, choice), c.end);
+    EXPECT_EQ(g_attempted, c.attempted);
+    EXPECT_EQ(out.str(), c.output);
+  }
+}
+
+TEST(RunStatements, PauseHintGoesToStandardErrorAndNoPauseReadsNothing) {
+  std::istringstream in("a\nb\n");
+  std::ostringstream out;
+  g_input = &in;
+  g_failing = {"Cond21"};
+  g_attempted.clear();
+  g_input_used.clear();
+  RunChoice choice;
+  choice.pause_hint = true;
+  testing::internal::CaptureStderr();
+  RunStatements(StatementGroups(), FakeProof, in, out, choice);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "(press Enter to continue)\n");
+  EXPECT_EQ(out.str(), "2. condition is unsuccessful!\n") << "standard output is unchanged";
+
+  std::istringstream untouched("a\nb\n");
+  g_input = &untouched;
+  choice.pause = false;
+  testing::internal::CaptureStderr();
+  RunStatements(StatementGroups(), FakeProof, untouched, out, choice);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(untouched.tellg(), 0);
+}
+
+// Interrupted while proving Cond22: it returns false like a failure would.
+bool InterruptedProof(SearchingArea (*start)(), bool (*c)(SearchingArea), bool (*q)(SearchingArea), char* name,
+                      int display) {
+  const bool proved = FakeProof(start, c, q, name, display);
+  if (std::string(name) == "Cond22") {
+    std::raise(SIGINT);
+    return false;
+  }
+  return proved;
+}
+
+TEST(RunStatements, InterruptEndsTheRunWithoutAGroupMessage) {
+  InstallInterruptHandlers();
+  ClearInterrupt();
+  std::istringstream in("");
+  std::ostringstream out;
+  g_input = &in;
+  g_failing = {};
+  g_attempted.clear();
+  g_input_used.clear();
+  EXPECT_EQ(RunStatements(StatementGroups(), InterruptedProof, in, out), RunEnd::kInterrupted);
+  ClearInterrupt();
+  EXPECT_EQ(g_attempted, (std::vector<std::string>{"Cond11", "Cond12", "Cond13", "Cond21", "Cond22"}));
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// A proof certificate as read from its text, and the strict reader.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/figures.h"
+#include "check/statement.h"
+
+namespace check {
+
+enum class Claim { Condition, Consequence };
+
+struct Record {
+  int line = 0;      // 1-based line number in the file
+  bool cut = false;  // a cut, or else a leaf
+  int dim = 0;       // for a cut: 1 (angle) or 2 (velocity)
+  double value = 0;  // for a cut: the split value
+  Claim claim = Claim::Condition;  // for a leaf
+};
+
+struct Certificate {
+  Statement statement = Statement::Cond11;
+  DoubleBox root{0, 0, 0, 0};
+  int root_line = 0;
+  std::vector<Record> records;
+  long long declared_count = 0;
+  int end_line = 0;
+};
+
+struct ReadResult {
+  bool ok = false;
+  Certificate certificate;
+  int error_line = 0;
+  std::string error;
+};
+
+// Reads a certificate of format version 1. Anything that departs from the
+// format (a byte, a space, a line end, a number not in canonical form) is an
+// error that names its line.
+ReadResult ReadCertificate(const std::string& text);
+
+// Reads one double written as printf("%a") writes it; false for any other
+// spelling, for infinities and for NaN.
+bool ReadHexDouble(const std::string& token, double* value);
+
+// printf("%a") of the value.
+std::string HexOf(double value);
+
+}  // namespace check

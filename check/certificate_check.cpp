@@ -1,0 +1,86 @@
+#include "check/certificate_check.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <vector>
+
+#include "check/bisection_tree.h"
+#include "check/certificate.h"
+
+namespace check {
+
+namespace {
+
+// Checks the leaves in parallel. A leaf after one already known to fail is
+// skipped: every leaf before the first failing one is still checked, so the
+// first failing leaf in file order is found whatever the schedule.
+void CheckLeaves(Statement statement, const std::vector<Leaf>& leaves, const PeriodMapFunction& map,
+                 const CheckSettings& settings, CertificateOutcome* out) {
+  std::vector<LeafOutcome> results(leaves.size());
+  std::atomic<size_t> first_failure{std::numeric_limits<size_t>::max()};
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, leaves.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
+    for (size_t i = r.begin(); i != r.end(); ++i) {
+      if (i > first_failure.load()) continue;
+      results[i] = VerifyLeaf(statement, leaves[i], map, settings.leaf);
+      if (!results[i].ok) {
+        size_t seen = first_failure.load();
+        while (i < seen && !first_failure.compare_exchange_weak(seen, i)) {
+        }
+      }
+    }
+  });
+  const size_t failed = first_failure.load();
+  if (failed < leaves.size()) {
+    out->outcome = Outcome::Rejected;
+    out->line = leaves[failed].line;
+    out->why = results[failed].why;
+    out->has_box = true;
+    out->box = leaves[failed].box;
+    return;
+  }
+  out->outcome = Outcome::Verified;
+  out->leaves = static_cast<long long>(leaves.size());
+  for (const LeafOutcome& r : results) {
+    if (r.condition_missed) {
+      ++out->by_condition;
+    } else {
+      ++out->by_consequence;
+    }
+    if (r.extra_pieces > 0) ++out->split_leaves;
+    out->extra_pieces += r.extra_pieces;
+  }
+}
+
+}  // namespace
+
+CertificateOutcome CheckCertificate(const std::string& text, const PeriodMapFunction& map,
+                                    const CheckSettings& settings) {
+  const auto start = std::chrono::steady_clock::now();
+  CertificateOutcome out;
+  const ReadResult read = ReadCertificate(text);
+  if (!read.ok) {
+    out.outcome = Outcome::Unreadable;
+    out.line = read.error_line;
+    out.why = read.error;
+  } else {
+    out.statement = read.certificate.statement;
+    const TreeResult tree = WalkTree(read.certificate);
+    if (!tree.ok) {
+      out.outcome = Outcome::Rejected;
+      out.line = tree.error_line;
+      out.why = tree.error;
+      out.has_box = tree.has_box;
+      out.box = tree.box;
+    } else {
+      CheckLeaves(read.certificate.statement, tree.leaves, map, settings, &out);
+    }
+  }
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return out;
+}
+
+}  // namespace check

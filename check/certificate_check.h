@@ -1,0 +1,41 @@
+// Verifies one certificate: reads it, rebuilds its tree, and checks every
+// leaf (in parallel over the leaves).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "check/figures.h"
+#include "check/flow_image.h"
+#include "check/leaf_check.h"
+#include "check/statement.h"
+
+namespace check {
+
+enum class Outcome { Verified, Rejected, Unreadable };
+
+struct CertificateOutcome {
+  Outcome outcome = Outcome::Unreadable;
+  std::optional<Statement> statement;
+  // The first offending record, when not verified.
+  int line = 0;
+  std::string why;
+  bool has_box = false;
+  DoubleBox box{0, 0, 0, 0};
+  // Counts, complete when verified.
+  long long leaves = 0;
+  long long by_condition = 0;    // leaves on which the Condition holds nowhere
+  long long by_consequence = 0;  // leaves settled through the image
+  long long split_leaves = 0;    // leaves that needed splitting further
+  long long extra_pieces = 0;    // boxes made by that splitting
+  double seconds = 0;            // wall time
+};
+
+struct CheckSettings {
+  LeafSettings leaf;
+};
+
+CertificateOutcome CheckCertificate(const std::string& text, const PeriodMapFunction& map,
+                                    const CheckSettings& settings);
+
+}  // namespace check

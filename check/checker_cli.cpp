@@ -1,0 +1,189 @@
+#include "check/checker_cli.h"
+
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "check/certificate_check.h"
+#include "check/report.h"
+#include "check/statement.h"
+
+namespace check {
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: pendulum_check [--jobs N] [--split-depth D] [RESULT_DIR]\n"
+    "\n"
+    "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
+    "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
+    "flow map.\n"
+    "\n"
+    "  --jobs N         threads to use (default: all cores)\n"
+    "  --split-depth D  how often a leaf whose image is too wide may be halved again\n"
+    "                   (default: 12)\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 every certificate found was verified; 1 a certificate was rejected;\n"
+    "2 an unreadable certificate, no certificates, or bad arguments.\n";
+
+struct Options {
+  std::string dir = "Result";
+  int jobs = 0;
+  int split_depth = 12;
+  bool help = false;
+};
+
+bool ReadPositive(const std::string& text, int low, int high, int* value) {
+  if (text.empty() || text.size() > 6) return false;
+  int v = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+    v = v * 10 + (ch - '0');
+  }
+  if (v < low || v > high) return false;
+  *value = v;
+  return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
+  bool have_dir = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o->help = true;
+    } else if (a == "--jobs" || a == "--split-depth") {
+      if (i + 1 == args.size()) {
+        *error = a + " needs a number";
+        return false;
+      }
+      const bool jobs = a == "--jobs";
+      if (!ReadPositive(args[++i], jobs ? 1 : 0, jobs ? 4096 : 30, jobs ? &o->jobs : &o->split_depth)) {
+        *error = "bad value for " + a + ": " + args[i];
+        return false;
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      *error = "unknown option " + a;
+      return false;
+    } else if (have_dir) {
+      *error = "more than one result folder given";
+      return false;
+    } else {
+      o->dir = a;
+      have_dir = true;
+    }
+  }
+  return true;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  *text = buffer.str();
+  return true;
+}
+
+// The certificate files of the folder: the ten statements in their order,
+// then any other *.cert file (which is reported as unreadable).
+std::vector<std::filesystem::path> CertificateFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> known, unknown;
+  for (Statement s : kAllStatements) {
+    const std::filesystem::path p = dir / (NameOf(s) + ".cert");
+    std::error_code ec;
+    if (std::filesystem::exists(p, ec)) known.push_back(p);
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::filesystem::path& p = entry.path();
+    if (p.extension() == ".cert" && !StatementNamed(p.stem().string())) unknown.push_back(p);
+  }
+  std::sort(unknown.begin(), unknown.end());
+  known.insert(known.end(), unknown.begin(), unknown.end());
+  return known;
+}
+
+CertificateOutcome CheckFile(const std::filesystem::path& path, const PeriodMapFunction& map,
+                             const CheckSettings& settings) {
+  CertificateOutcome o;
+  const std::string name = path.stem().string();
+  if (!StatementNamed(name)) {
+    o.why = "the file name is not NAME.cert for one of the ten statements";
+    return o;
+  }
+  std::string text;
+  if (!ReadFile(path, &text)) {
+    o.why = "cannot read the file";
+    return o;
+  }
+  o = CheckCertificate(text, map, settings);
+  if (o.outcome != Outcome::Unreadable && o.statement && NameOf(*o.statement) != name) {
+    o.outcome = Outcome::Rejected;
+    o.line = 2;
+    o.why = "the file is named " + name + ".cert but proves " + NameOf(*o.statement);
+    o.has_box = false;
+  }
+  return o;
+}
+
+}  // namespace
+
+int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& map, std::ostream& out,
+               std::ostream& err) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(args, &options, &error)) {
+    err << "pendulum_check: " << error << "\n" << kUsage;
+    return kExitBadInput;
+  }
+  if (options.help) {
+    out << kUsage;
+    return kExitVerified;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.dir, ec)) {
+    err << "pendulum_check: " << options.dir << " is not a folder\n";
+    return kExitBadInput;
+  }
+  const std::vector<std::filesystem::path> files = CertificateFiles(options.dir);
+  if (files.empty()) {
+    err << "pendulum_check: no certificates (NAME.cert) in " << options.dir << "\n";
+    return kExitBadInput;
+  }
+  const int jobs = options.jobs > 0 ? options.jobs : tbb::info::default_concurrency();
+  tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
+  CheckSettings settings;
+  settings.leaf.max_split_depth = options.split_depth;
+
+  out << "pendulum_check: " << files.size() << " certificate" << (files.size() == 1 ? "" : "s") << " in "
+      << options.dir << ", " << jobs << " thread" << (jobs == 1 ? "" : "s") << "\n";
+  int verified = 0, rejected = 0, unreadable = 0;
+  for (const std::filesystem::path& path : files) {
+    const CertificateOutcome o = CheckFile(path, map, settings);
+    out << DescribeOutcome(path.stem().string(), o) << std::flush;
+    verified += o.outcome == Outcome::Verified;
+    rejected += o.outcome == Outcome::Rejected;
+    unreadable += o.outcome == Outcome::Unreadable;
+  }
+  std::string missing;
+  for (Statement s : kAllStatements) {
+    if (std::find(files.begin(), files.end(), std::filesystem::path(options.dir) / (NameOf(s) + ".cert")) ==
+        files.end()) {
+      missing += " " + NameOf(s);
+    }
+  }
+  if (!missing.empty()) out << "No certificate for:" << missing << "\n";
+  out << verified << " verified, " << rejected << " rejected, " << unreadable << " unreadable\n";
+  if (unreadable > 0) return kExitBadInput;
+  if (rejected > 0) return kExitRejected;
+  return kExitVerified;
+}
+
+}  // namespace check

@@ -1,0 +1,32 @@
+// What the checker needs from a validated period map: an enclosure of the
+// state at t = 2*pi of every initial state of a box, and optionally
+// enclosures of the state over consecutive time steps covering [0, 2*pi].
+// The map is passed in as a function, so the checker's logic can be driven by
+// the real validated flow or by a stand-in.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct Bounds {
+  double lo, hi;
+};
+
+struct TrajectoryPiece {
+  Bounds time, angle, velocity;
+};
+
+struct MapImage {
+  bool ok = false;
+  std::string why;  // why the map could not enclose the image, when !ok
+  Bounds angle{0, 0}, velocity{0, 0};
+  std::vector<TrajectoryPiece> steps;
+};
+
+// Must be safe to call from several threads at once.
+using PeriodMapFunction = std::function<MapImage(Bounds angle, Bounds velocity, bool with_steps)>;
+
+}  // namespace check

@@ -1,0 +1,32 @@
+// Verifies the claim of one leaf of a certificate.
+#pragma once
+
+#include <string>
+
+#include "check/bisection_tree.h"
+#include "check/flow_image.h"
+#include "check/statement.h"
+
+namespace check {
+
+struct LeafSettings {
+  // How many times a leaf whose Consequence the checker cannot establish on
+  // the whole box may be halved again (a statement that holds on every part
+  // of a box holds on the box).
+  int max_split_depth = 12;
+};
+
+struct LeafOutcome {
+  bool ok = false;
+  bool condition_missed = false;  // settled because the Condition holds nowhere on the box
+  int extra_pieces = 0;           // boxes made by splitting the leaf further
+  std::string why;                // when !ok
+};
+
+// "leaf condition": the Condition must hold nowhere on the box.
+// "leaf consequence": wherever the Condition may hold, the Consequence must
+// hold on the image enclosure given by `map`, on the box or on the parts of it.
+LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFunction& map,
+                       const LeafSettings& settings);
+
+}  // namespace check

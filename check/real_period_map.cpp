@@ -1,0 +1,22 @@
+#include "check/real_period_map.h"
+
+#include "check/flow/period_map.h"
+
+namespace check {
+
+MapImage RealPeriodMap(Bounds angle, Bounds velocity, bool with_steps) {
+  const PeriodImage p = EnclosePeriodMap(Range{angle.lo, angle.hi}, Range{velocity.lo, velocity.hi}, with_steps);
+  MapImage image;
+  image.ok = p.ok;
+  image.why = p.why;
+  image.angle = Bounds{p.angle.lo, p.angle.hi};
+  image.velocity = Bounds{p.velocity.lo, p.velocity.hi};
+  image.steps.reserve(p.steps.size());
+  for (const StepEnclosure& s : p.steps) {
+    image.steps.push_back(TrajectoryPiece{Bounds{s.time.lo, s.time.hi}, Bounds{s.angle.lo, s.angle.hi},
+                                          Bounds{s.velocity.lo, s.velocity.hi}});
+  }
+  return image;
+}
+
+}  // namespace check

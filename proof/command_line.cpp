@@ -1,0 +1,63 @@
+#include "proof/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include "proof/build_info.h"
+#include "proof/statement_groups.h"
+
+namespace {
+
+// Status for a command line that cannot be run.
+constexpr int kUsageStatus = 2;
+// More workers than this is a typing error, not a machine.
+constexpr int kMaxJobs = 4096;
+
+std::vector<std::string> StatementNames() {
+  std::vector<std::string> names;
+  for (const StatementGroup& group : StatementGroups()) {
+    for (const Statement& statement : group.statements) names.push_back(statement.name);
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string VersionText() { return std::string("pendulum_proof ") + BuildCommit() + " (" + BuildCompiler() + ")"; }
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  ParsedCommandLine parsed;
+  ProgramOptions& options = parsed.options;
+  CLI::App app{
+      "Proves the ten statements about the one-period map of the pendulum x'' + 0.1 x' + sin x = cos t.\n"
+      "Writes statistics, drawings and certificates into Result/ (which it does not create) and\n"
+      "Result/summary.json. Exit status: 0 all proved and written, 1 a statement failed, 2 a result file\n"
+      "could not be written or a bad argument, 130/143 interrupted by SIGINT/SIGTERM.",
+      "pendulum_proof"};
+  app.set_version_flag("--version", VersionText());
+  app.add_option("--jobs", options.jobs, "Worker threads of the bisection (0: every core)")
+      ->check(CLI::Range(0, kMaxJobs))
+      ->default_str("0");
+  app.add_option("--only", options.only, "Prove only these statements, e.g. Cond11,Cond32 (group rules apply)")
+      ->delimiter(',')
+      ->check(CLI::IsMember(StatementNames()));
+  app.add_option("--result-dir", options.result_dir, "Write the result files into DIR (created if missing)")
+      ->type_name("DIR");
+  app.add_flag("--quiet", options.quiet, "No integration reports on standard output");
+  app.add_flag("--no-pause", options.no_pause, "Do not wait for Enter after each verdict");
+  app.add_option("--log", options.log, "Write the solver's messages into FILE instead of standard error")
+      ->type_name("FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e, out, err);
+    parsed.status = code == 0 ? 0 : kUsageStatus;
+    return parsed;
+  }
+  if (options.result_dir.empty() && app.count("--result-dir") != 0) {
+    err << "--result-dir: the directory name is empty\nRun with --help for more information.\n";
+    parsed.status = kUsageStatus;
+    return parsed;
+  }
+  parsed.run = true;
+  return parsed;
+}

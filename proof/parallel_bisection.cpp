@@ -1,0 +1,168 @@
+#include "proof/parallel_bisection.h"
+
+#include <oneapi/tbb/concurrent_priority_queue.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "flow/flow_map.h"
+#include "proof/depth_first_position.h"
+
+namespace {
+
+// How often the calling thread asks the sink whether to stop while it waits.
+constexpr std::chrono::milliseconds kStopPollInterval{10};
+
+struct Node {
+  Node(SearchingArea b, DepthFirstPosition p, std::size_t w) : box(std::move(b)), position(std::move(p)), waiting(w) {}
+
+  SearchingArea box;
+  DepthFirstPosition position;
+  std::size_t waiting;  // lower halves below this box on the one-thread stack
+  // Written by the worker that examines the box, read by the calling thread
+  // once done is set (under the exploration's mutex).
+  ExaminedBox examined;
+  std::unique_ptr<Node> upper, lower;  // the halves of a cut box
+  bool done = false;
+};
+
+// Priority order of the queue: the box examined first one-thread on top.
+struct LaterInDepthFirstOrder {
+  bool operator()(const Node* a, const Node* b) const { return b->position.Before(a->position); }
+};
+
+class Exploration {
+ public:
+  Exploration(FlowMapFunction map, StatementPredicates predicates, int display, int jobs)
+      : map_(map),
+        predicates_(predicates),
+        display_(display),
+        // jobs worker threads, and a slot for the calling thread, which enters
+        // the arena only to queue the starting box and to wait for the tasks at
+        // the end: the calling thread counts against the thread limit too.
+        parallelism_(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(jobs) + 1),
+        arena_(jobs + 1, 1) {}
+
+  Exploration(const Exploration&) = delete;
+  Exploration& operator=(const Exploration&) = delete;
+
+  ~Exploration() { CancelAndWait(); }
+
+  BisectionResult Run(SearchingArea start_box, BisectionSink& sink) {
+    std::vector<std::unique_ptr<Node>> stack;
+    stack.push_back(std::make_unique<Node>(std::move(start_box), DepthFirstPosition(), 0));
+    published_.store(true, std::memory_order_release);
+    arena_.execute([&] { Queue(stack.back().get()); });
+    while (!stack.empty()) {
+      if (sink.StopRequested() || !WaitUntilExamined(*stack.back(), sink)) return Finish(BisectionResult::kStopped);
+      std::unique_ptr<Node> node = std::move(stack.back());
+      stack.pop_back();
+      sink.Examined(node->examined);
+      if (node->examined.verdict == BoxVerdict::kFailed) return Finish(BisectionResult::kFailed);
+      if (node->examined.verdict == BoxVerdict::kCut) {
+        stack.push_back(std::move(node->lower));
+        stack.push_back(std::move(node->upper));  // delivered next
+      }
+    }
+    return Finish(BisectionResult::kProved);
+  }
+
+ private:
+  // Called inside the arena. Every task takes the earliest queued box, which
+  // need not be the one it was started for.
+  void Queue(Node* node) {
+    ready_.push(node);
+    tasks_.run([this] { ExamineEarliest(); });
+  }
+
+  // oneTBB orders the spawn of a task before the task and the task before the
+  // end of the wait for it, but inside libtbb, which a race detector does not
+  // see. So each task also begins with an acquire of what the calling thread
+  // published before the first task and ends under the mutex, which the
+  // calling thread takes after the wait.
+  void ExamineEarliest() {
+    static_cast<void>(published_.load(std::memory_order_acquire));
+    Node* node = nullptr;
+    if (!ready_.try_pop(node)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return;
+    }
+    Init();  // this thread's solver objects, built on its first box
+    BoxHalves halves;
+    node->examined = ExamineBox(map_, std::move(node->box), predicates_, display_, halves);
+    node->examined.stack_after = node->waiting;
+    if (node->examined.verdict == BoxVerdict::kCut) {
+      node->examined.stack_after += 2;
+      node->upper = std::make_unique<Node>(std::move(halves.upper), node->position.UpperHalf(), node->waiting + 1);
+      node->lower = std::make_unique<Node>(std::move(halves.lower), node->position.LowerHalf(), node->waiting);
+      // Queued before the box is marked done, so they are in the task group
+      // (and waited for) before the calling thread can free anything.
+      Queue(node->upper.get());
+      Queue(node->lower.get());
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    node->done = true;
+    if (node == awaited_) examined_.notify_one();
+  }
+
+  // False when the sink asked to stop first.
+  bool WaitUntilExamined(Node& node, const BisectionSink& sink) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    awaited_ = &node;
+    while (!node.done) {
+      examined_.wait_for(lock, kStopPollInterval);
+      if (!node.done && sink.StopRequested()) return false;
+    }
+    awaited_ = nullptr;
+    return true;
+  }
+
+  BisectionResult Finish(BisectionResult result) {
+    CancelAndWait();
+    return result;
+  }
+
+  // Tasks not yet started are dropped; boxes being mapped are finished and
+  // discarded with the rest of the tree.
+  void CancelAndWait() {
+    if (finished_) return;
+    finished_ = true;
+    tasks_.cancel();
+    arena_.execute([this] { tasks_.wait(); });
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready_.clear();
+  }
+
+  const FlowMapFunction map_;
+  const StatementPredicates predicates_;
+  const int display_;
+  tbb::global_control parallelism_;
+  tbb::task_arena arena_;
+  tbb::task_group tasks_;
+  tbb::concurrent_priority_queue<Node*, LaterInDepthFirstOrder> ready_;
+  std::atomic<bool> published_{false};
+  std::mutex mutex_;
+  std::condition_variable examined_;
+  Node* awaited_ = nullptr;  // guarded by mutex_
+  bool finished_ = false;    // calling thread only
+};
+
+}  // namespace
+
+int AllCores() { return tbb::info::default_concurrency(); }
+
+BisectionResult BisectInParallel(FlowMapFunction map, SearchingArea start_box, StatementPredicates predicates,
+                                 int display, int jobs, BisectionSink& sink) {
+  Exploration exploration(map, predicates, display, jobs);
+  return exploration.Run(std::move(start_box), sink);
+}

@@ -1,0 +1,31 @@
+// What one statement's proof reports to the rest of the run: its verdict,
+// counts and times, and whether every result file was written completely.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum class StatementVerdict { kProved, kFailed, kInterrupted };
+
+struct StatementOutcome {
+  std::string name;
+  StatementVerdict verdict = StatementVerdict::kFailed;
+  long examined = 0;            // boxes taken from the stack
+  long settled = 0;             // boxes settled (leaves of the bisection tree)
+  std::size_t max_stack = 0;    // largest stack right after a cut
+  double cpu_seconds = 0.0;     // processor time of the whole process while the statement ran
+  double wall_seconds = 0.0;
+  bool files_complete = true;   // false when a result file could not be written
+
+  bool proved() const { return verdict == StatementVerdict::kProved; }
+};
+
+// Follows the statements of a run as they are proved.
+class StatementObserver {
+ public:
+  virtual ~StatementObserver() = default;
+  virtual void Started(const std::string& /*name*/) {}
+  // settled_share: the part of the starting box's area already settled.
+  virtual void Progress(long /*examined*/, double /*settled_share*/) {}
+  virtual void Finished(const StatementOutcome& /*outcome*/) {}
+};

@@ -1,0 +1,31 @@
+// Result/summary.json: the run as a paper's appendix cites it. Per statement
+// its group, verdict, counts and times; for the run the program's commit, the
+// compiler and flags, the smallness threshold, the workers and the date.
+#pragma once
+
+#include <ctime>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "proof/statement_groups.h"
+#include "proof/statement_outcome.h"
+
+struct RunFacts {
+  std::string commit;
+  std::string compiler;
+  std::string flags;
+  double threshold = 0.0;
+  int jobs = 0;
+  std::time_t date = 0;
+  bool all_proved = false;     // every chosen statement proved
+  bool files_complete = true;  // every result file written completely
+};
+
+// Writes the JSON text. A chosen statement without an outcome is "skipped";
+// statements not chosen are left out.
+void WriteSummaryJson(std::ostream& out, const RunFacts& facts, const std::vector<StatementGroup>& groups,
+                      const std::vector<std::string>& chosen, const std::vector<StatementOutcome>& outcomes);
+
+// A JSON string literal of text.
+std::string JsonString(const std::string& text);

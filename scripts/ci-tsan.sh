@@ -1,0 +1,23 @@
+#!/bin/sh
+# Builds the parallel bisection tests with ThreadSanitizer in their own build
+# folder and runs them: the stand-in statements and two short real statements
+# (one proved, one failing), each with one and with several workers.
+# Usage: scripts/ci-tsan.sh [build-folder]   (default: build-tsan)
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build-tsan"}
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-8}
+
+# The project adds -frounding-math -ffp-contract=off to every build type.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+  -DPENDULUM_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target parallel_bisection_tests parallel_statement_tests
+
+# libtbb is not instrumented: the hand-over of a task from the thread that
+# spawns it to the thread that runs it happens inside the library, out of
+# the sanitizer's sight. The suppressions name only frames inside oneTBB.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp"
+"$build/tests/proof/parallel_bisection_tests"
+"$build/tests/proof/parallel_statement_tests" --gtest_filter='*Cond11:*Cond12Failing'

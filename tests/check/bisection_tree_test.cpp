@@ -1,0 +1,144 @@
+// The tree walk: the boxes it rebuilds, and every way a tree can fail to
+// tile the starting box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "certificate_builder.h"
+#include "check/bisection_tree.h"
+#include "check/exact_plane.h"
+
+namespace check {
+namespace {
+
+using check_test::Hex;
+
+// A certificate for Cond11 with the given record lines.
+std::string WithRecords(const std::vector<std::string>& records, long long count = -1) {
+  std::string text = check_test::Header("Cond11");
+  for (const std::string& r : records) text += r + "\n";
+  return text + "end " + std::to_string(count < 0 ? static_cast<long long>(records.size()) : count) + "\n";
+}
+
+TreeResult Walk(const std::string& text) {
+  const ReadResult r = ReadCertificate(text);
+  EXPECT_TRUE(r.ok) << r.error_line << ": " << r.error;
+  return WalkTree(r.certificate);
+}
+
+bool Same(const DoubleBox& a, const DoubleBox& b) {
+  return a.x_lo == b.x_lo && a.x_hi == b.x_hi && a.y_lo == b.y_lo && a.y_hi == b.y_hi;
+}
+
+TEST(BisectionTree, UpperHalfComesFirst) {
+  const TreeResult t = Walk(WithRecords(
+      {"cut 1 " + Hex(3.14), "leaf consequence", "cut 2 " + Hex(0.0), "leaf condition", "leaf condition"}));
+  ASSERT_TRUE(t.ok) << t.error;
+  ASSERT_EQ(t.leaves.size(), 3u);
+  EXPECT_EQ(t.cuts, 2);
+  EXPECT_TRUE(Same(t.leaves[0].box, DoubleBox{3.14, 6.28, -2, 2}));
+  EXPECT_EQ(t.leaves[0].claim, Claim::Consequence);
+  EXPECT_EQ(t.leaves[0].line, 5);
+  EXPECT_TRUE(Same(t.leaves[1].box, DoubleBox{0, 3.14, 0, 2}));
+  EXPECT_TRUE(Same(t.leaves[2].box, DoubleBox{0, 3.14, -2, 0}));
+  EXPECT_EQ(t.leaves[2].line, 8);
+}
+
+TEST(BisectionTree, RootMustBeTheStartingBox) {
+  const DoubleBox start = StartingBox();
+  const double bounds[4] = {start.x_lo, start.x_hi, start.y_lo, start.y_hi};
+  for (int i = 0; i < 4; ++i) {
+    for (double direction : {-INFINITY, INFINITY}) {
+      double b[4] = {bounds[0], bounds[1], bounds[2], bounds[3]};
+      b[i] = std::nextafter(b[i], direction);
+      const std::string text = "pendulum-certificate 1\nstatement Cond11\nroot " + Hex(b[0]) + " " + Hex(b[1]) +
+                               " " + Hex(b[2]) + " " + Hex(b[3]) + "\nleaf consequence\nend 1\n";
+      const TreeResult t = Walk(text);
+      EXPECT_FALSE(t.ok) << "bound " << i;
+      EXPECT_EQ(t.error_line, 3);
+    }
+  }
+  // 2*pi as the upper angle bound is not the starting box either.
+  const TreeResult t = Walk("pendulum-certificate 1\nstatement Cond11\nroot 0x0p+0 " + Hex(6.283185307179586) +
+                            " -0x1p+1 0x1p+1\nleaf consequence\nend 1\n");
+  EXPECT_FALSE(t.ok);
+}
+
+TEST(BisectionTree, CutsMustLieStrictlyInsideTheirBox) {
+  const double up = std::nextafter(3.14, 7.0);
+  struct Case {
+    std::vector<std::string> records;
+    bool ok;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {{"cut 1 " + Hex(0.0), "leaf condition", "leaf condition"}, false, 4},
+      {{"cut 1 " + Hex(6.28), "leaf condition", "leaf condition"}, false, 4},
+      {{"cut 1 " + Hex(std::nextafter(0.0, 1.0)), "leaf condition", "leaf condition"}, true, 0},
+      {{"cut 1 " + Hex(std::nextafter(6.28, 0.0)), "leaf condition", "leaf condition"}, true, 0},
+      {{"cut 1 " + Hex(-1.0), "leaf condition", "leaf condition"}, false, 4},
+      {{"cut 2 " + Hex(3.0), "leaf condition", "leaf condition"}, false, 4},  // inside the angle range only
+      {{"cut 2 " + Hex(2.0), "leaf condition", "leaf condition"}, false, 4},
+      // A nested cut one ulp inside its box, and the same moved onto the box's edge.
+      {{"cut 1 " + Hex(3.14), "cut 1 " + Hex(up), "leaf condition", "leaf condition", "leaf condition"}, true, 0},
+      {{"cut 1 " + Hex(3.14), "cut 1 " + Hex(3.14), "leaf condition", "leaf condition", "leaf condition"}, false, 5},
+      // The lower half [0, 3.14] cannot be cut at a value of the upper half.
+      {{"cut 1 " + Hex(3.14), "leaf condition", "cut 1 " + Hex(up), "leaf condition", "leaf condition"}, false, 6},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TreeResult t = Walk(WithRecords(cases[i].records));
+    EXPECT_EQ(t.ok, cases[i].ok) << "case " << i << ": " << t.error;
+    if (!cases[i].ok) {
+      EXPECT_EQ(t.error_line, cases[i].line) << "case " << i;
+      EXPECT_TRUE(t.has_box) << "case " << i;
+    }
+  }
+}
+
+TEST(BisectionTree, RecordsMustFormOneCompleteTree) {
+  const std::string cut = "cut 1 " + Hex(3.14);
+  struct Case {
+    std::vector<std::string> records;
+    long long count;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, 4},                                            // no record for the root
+      {{cut, "leaf condition"}, -1, 6},                      // the lower half has no record
+      {{cut, "leaf condition"}, 3, 6},                       // ... nor with the count of the full tree
+      {{cut, "leaf condition", "leaf condition", "leaf condition"}, -1, 7},  // one record too many
+      {{cut, "leaf condition", "leaf condition"}, 2, 7},     // count too small
+      {{cut, "leaf condition", "leaf condition"}, 4, 7},     // count too large
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TreeResult t = Walk(WithRecords(cases[i].records, cases[i].count));
+    EXPECT_FALSE(t.ok) << "case " << i;
+    EXPECT_EQ(t.error_line, cases[i].line) << "case " << i << ": " << t.error;
+  }
+}
+
+TEST(BisectionTree, LeavesTileTheStartingBox) {
+  // A deeper tree: the leaves' areas add up to the root's, and no two
+  // leaves overlap in more than an edge.
+  const check_test::Built built = check_test::ProverLikeCertificate(Statement::Cond32, 7);
+  const TreeResult t = Walk(built.text);
+  ASSERT_TRUE(t.ok) << t.error;
+  EXPECT_EQ(static_cast<int>(t.leaves.size()) + t.cuts, built.records);
+  const auto area = [](const DoubleBox& b) -> Rational { return (Rational(b.x_hi) - b.x_lo) * (Rational(b.y_hi) - b.y_lo); };
+  Rational total = 0;
+  for (const Leaf& l : t.leaves) total += area(l.box);
+  EXPECT_EQ(total, area(StartingBox()));
+  for (size_t i = 0; i < t.leaves.size(); ++i) {
+    for (size_t j = i + 1; j < t.leaves.size(); ++j) {
+      const DoubleBox& a = t.leaves[i].box;
+      const DoubleBox& b = t.leaves[j].box;
+      const bool apart = a.x_hi <= b.x_lo || b.x_hi <= a.x_lo || a.y_hi <= b.y_lo || b.y_hi <= a.y_lo;
+      ASSERT_TRUE(apart) << "leaves at lines " << t.leaves[i].line << " and " << t.leaves[j].line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace check

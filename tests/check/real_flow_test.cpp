@@ -1,0 +1,92 @@
+// End to end with the checker's own validated flow map: certificates made by
+// a bisection in the prover's manner are verified by the pendulum_check
+// program, and damaged or false ones are rejected.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "certificate_builder.h"
+#include "check/consequences.h"
+#include "check/leaf_check.h"
+#include "check/real_period_map.h"
+#include "tests/support/scratch_dir.h"
+
+namespace check {
+namespace {
+
+// Settles a box by its Condition or by its real image, else cuts it.
+check_test::Built RealCertificate(Statement s) {
+  return check_test::BuildCertificate(NameOf(s), [s](const DoubleBox& b, int depth) -> std::optional<Claim> {
+    if (!ConditionMayHold(s, ExactBoxOf(b.x_lo, b.x_hi, b.y_lo, b.y_hi))) return Claim::Condition;
+    const MapImage m = RealPeriodMap({b.x_lo, b.x_hi}, {b.y_lo, b.y_hi}, s == Statement::Cond4);
+    const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
+    if (depth >= 24 || (m.ok && ConsequenceHolds(s, image, m.steps).holds)) return Claim::Consequence;
+    return std::nullopt;
+  });
+}
+
+TEST(RealFlow, Cond4LeafNeedsItsTrajectory) {
+  // A box at the right end of R whose image reaches a moved copy of R: only
+  // the trajectory enclosures settle it.
+  const Leaf leaf{1, DoubleBox{0x1.1775c28f5c29p+2, 0x1.1a9999999999ap+2, 0x1.3p+0, 0x1.38p+0}, Claim::Consequence};
+  const MapImage m = RealPeriodMap({leaf.box.x_lo, leaf.box.x_hi}, {leaf.box.y_lo, leaf.box.y_hi}, true);
+  ASSERT_TRUE(m.ok) << m.why;
+  const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
+  EXPECT_FALSE(ConsequenceHolds(Statement::Cond4, image, {}).holds);
+  EXPECT_TRUE(ConsequenceHolds(Statement::Cond4, image, m.steps).holds);
+  EXPECT_TRUE(VerifyLeaf(Statement::Cond4, leaf, RealPeriodMap, LeafSettings{0}).ok);
+}
+
+class CheckProgram : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    std::filesystem::create_directory("Result");
+  }
+  int Run(const std::string& options = "") {
+    const std::string command =
+        std::string(PENDULUM_CHECK_EXE) + " --jobs 2 " + options + " Result > report.txt 2>&1";
+    const int status = std::system(command.c_str());
+    report_ = ReadFile("report.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string report_;
+};
+
+TEST_F(CheckProgram, VerifiesRealProofsAndRejectsDamagedOnes) {
+  const check_test::Built cond11 = RealCertificate(Statement::Cond11);
+  const check_test::Built cond21 = RealCertificate(Statement::Cond21);
+  Write("Result/Cond11.cert", cond11.text);
+  Write("Result/Cond21.cert", cond21.text);
+  EXPECT_EQ(Run(), 0) << report_;
+  EXPECT_NE(report_.find("Cond11: verified"), std::string::npos) << report_;
+  EXPECT_NE(report_.find("Cond21: verified"), std::string::npos) << report_;
+
+  // A consequence leaf relabelled as outside the Condition.
+  std::vector<std::string> lines = check_test::Lines(cond11.text);
+  for (std::string& line : lines) {
+    if (line == "leaf consequence") {
+      line = "leaf condition";
+      break;
+    }
+  }
+  Write("Result/Cond11.cert", check_test::Join(lines));
+  EXPECT_EQ(Run(), 1) << report_;
+  EXPECT_NE(report_.find("Cond11: rejected"), std::string::npos) << report_;
+}
+
+TEST_F(CheckProgram, RejectsAFalseClaimOnTheWholeBox) {
+  // The root settled at once: the real image of the starting box is far too
+  // wide, and two more levels of splitting do not help.
+  Write("Result/Cond12.cert", check_test::Header("Cond12") + "leaf consequence\nend 1\n");
+  EXPECT_EQ(Run("--split-depth 2"), 1) << report_;
+  EXPECT_NE(report_.find("Cond12: rejected at line 4"), std::string::npos) << report_;
+}
+
+}  // namespace
+}  // namespace check
