@@ -25,6 +25,11 @@ Verdict ConsequenceOnBox(Statement statement, const DoubleBox& box, const Period
   if (!WellFormed(image.angle) || !WellFormed(image.velocity)) {
     return Verdict{false, "the flow map gave a malformed image"};
   }
+  // The box alone settles most leaves; the polygon (box ∩ zonotope) is built
+  // only for the others.
+  const ExactBox image_box = ExactBoxOf(image.angle.lo, image.angle.hi, image.velocity.lo, image.velocity.hi);
+  const Verdict on_box = ConsequenceHolds(statement, RegionOfBox(image_box), image.steps);
+  if (on_box.holds || !image.has_zonotope) return on_box;
   ImageRegion region;
   std::string why;
   if (!RegionOfImage(image, &region, &why)) return Verdict{false, why};
