@@ -55,6 +55,7 @@ void Integrate(const Oscillator& eq, const FlowSettings& settings, Range angle, 
     if (status == StepStatus::kReachedEnd) break;
   }
   Assign(out.end, set.box);
+  OuterZonotope(set, out.zonotope, settings.precision);
   out.ok = true;
 }
 
@@ -73,6 +74,7 @@ PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Rang
     image.why = "image not finite";
     return image;
   }
+  image.zonotope = flow.zonotope;
   image.ok = true;
   return image;
 }

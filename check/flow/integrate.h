@@ -18,6 +18,7 @@ struct FlowResult {
   Vec2 end;                          // encloses the state at every end time from every start
   std::vector<StepEnclosure> steps;  // filled when requested: pieces of the steps, in order
   int step_count = 0;                // integration steps taken
+  ZonotopeEnclosure zonotope;        // the final set, when ok
 };
 
 // Integrates the box [angle] x [velocity] from t = 0 to every time in the ball t_end (> 0).

@@ -20,6 +20,45 @@ void SetFromBox(LohnerSet& set, Range angle, Range velocity, slong prec) {
   }
 }
 
+void OuterZonotope(const LohnerSet& set, ZonotopeEnclosure& out, slong prec) {
+  BallArray centre(kDim), radius(2 * kDim), g(1), rounded(1);
+  for (int i = 0; i < kDim; ++i) {
+    arb_set(centre[i], set.centre[i]);
+    for (int j = 0; j < kDim; ++j) {
+      arb_set_arf(g[0], arb_midref(set.start[j]));
+      arb_addmul(centre[i], set.linear(i, j), g[0], prec);
+      arb_set_arf(g[0], arb_midref(set.coords[j]));
+      arb_addmul(centre[i], set.basis(i, j), g[0], prec);
+    }
+  }
+  for (int j = 0; j < kDim; ++j) {
+    arf_set_mag(arb_midref(radius[j]), arb_radref(set.start[j]));
+    mag_zero(arb_radref(radius[j]));
+    arf_set_mag(arb_midref(radius[kDim + j]), arb_radref(set.coords[j]));
+    mag_zero(arb_radref(radius[kDim + j]));
+  }
+  out.ok = true;
+  for (int k = 0; k < 2 * kDim; ++k) {
+    const Mat2& m = k < kDim ? set.linear : set.basis;
+    const int j = k % kDim;
+    for (int i = 0; i < kDim; ++i) {
+      arb_mul(g[0], m(i, j), radius[k], prec);
+      const double d = arf_get_d(arb_midref(g[0]), ARF_RND_NEAR);
+      out.generators[k][i] = d;
+      if (!std::isfinite(d)) out.ok = false;
+      // t (g - d) lies in [-|g - d|, |g - d|] for t in [-1, 1]: it widens the box of z.
+      arb_set_d(rounded[0], d);
+      arb_sub(g[0], g[0], rounded[0], prec);
+      arb_add_error(centre[i], g[0]);
+    }
+  }
+  out.angle = RangeFromBall(centre[0]);
+  out.velocity = RangeFromBall(centre[1]);
+  for (const Range& r : {out.angle, out.velocity}) {
+    if (!(std::isfinite(r.lo) && std::isfinite(r.hi) && r.lo <= r.hi)) out.ok = false;
+  }
+}
+
 void Multiply(const Mat2& a, const Mat2& b, Mat2& out, slong prec) {
   for (int i = 0; i < kDim; ++i) {
     for (int j = 0; j < kDim; ++j) {

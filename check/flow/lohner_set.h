@@ -28,6 +28,13 @@ void SetFromBox(LohnerSet& set, Range angle, Range velocity, slong prec);
 // with column ordering of a 2x2 matrix). `q` is exact; `q_inv` encloses its exact inverse.
 void OrthonormalBasis(const Mat2& m, const Vec2& coords, Mat2& q, Mat2& q_inv, slong prec);
 
+// The set as a zonotope with double data, rounded outward: x = centre + linear (m0 + d0) +
+// basis (m + d) with m0, m the midpoints of start and coords and |d0_j|, |d_j| their radii, so
+// z = centre + linear m0 + basis m and g_j = (column j of linear) rad(start_j),
+// g_{2+j} = (column j of basis) rad(coords_j); each g_j is rounded to doubles and its rounding
+// error added to the box of z.
+void OuterZonotope(const LohnerSet& set, ZonotopeEnclosure& out, slong prec);
+
 // out = a * b and out = a * x in ball arithmetic (out must not alias the arguments).
 void Multiply(const Mat2& a, const Mat2& b, Mat2& out, slong prec);
 void Multiply(const Mat2& a, const Vec2& x, Vec2& out, slong prec);

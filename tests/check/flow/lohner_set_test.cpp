@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "zonotope_membership.h"
+
 namespace check::flow {
 namespace {
 
@@ -89,6 +91,60 @@ TEST(SetFromBox, HoldsExactlyTheBox) {
     arb_clear(lo);
     arb_clear(hi);
   }
+}
+
+// A 64-bit ball midpoint p/q (not a double in general) with the given radius.
+void SetFraction(arb_ptr x, slong p, slong q, double radius) {
+  arb_set_si(x, p);
+  arb_div_si(x, x, q, 64);
+  mag_zero(arb_radref(x));
+  mag_set_d(arb_radref(x), radius);
+}
+
+// Every corner of the set (centre + linear (m0 +- rad) + basis (m +- rad)), computed exactly,
+// lies in the zonotope of doubles: the entries are 64-bit numbers, so the generators are rounded
+// to doubles and only the added rounding errors keep the corners inside.
+TEST(OuterZonotope, HoldsEveryCornerOfTheSet) {
+  int outside = 0;
+  for (slong seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    LohnerSet set;
+    for (int i = 0; i < kDim; ++i) {
+      SetFraction(set.centre[i], 3 * seed + i + 1, 7 + 2 * i, 0);
+      SetFraction(set.start[i], seed + i, 1000003, 1.0 / (11 + seed + i));
+      SetFraction(set.coords[i], 2 - i, 97 * seed, 1.0 / (3 + i + seed));
+      for (int j = 0; j < kDim; ++j) {
+        SetFraction(set.linear(i, j), (i == j ? 40 : -17) * seed + 7 * j + 1, 3 + 2 * i + 4 * j + seed, 0);
+      }
+    }
+    Mat2 q_inv;
+    OrthonormalBasis(set.linear, set.coords, set.basis, q_inv, kPrec);
+    ZonotopeEnclosure z;
+    OuterZonotope(set, z, 64);
+    ASSERT_TRUE(z.ok);
+    testing::ZonotopeMembership member(z);
+    Vec2 r0, r, point;
+    for (int corner = 0; corner < 16; ++corner) {
+      for (int j = 0; j < kDim; ++j) {
+        arf_set_mag(arb_midref(r0[j]), arb_radref(set.start[j]));
+        arf_set_mag(arb_midref(r[j]), arb_radref(set.coords[j]));
+        if (corner & (1 << j)) arb_neg(r0[j], r0[j]);
+        if (corner & (4 << j)) arb_neg(r[j], r[j]);
+        arb_add_arf(r0[j], r0[j], arb_midref(set.start[j]), 512);
+        arb_add_arf(r[j], r[j], arb_midref(set.coords[j]), 512);
+      }
+      for (int i = 0; i < kDim; ++i) {
+        arb_set(point[i], set.centre[i]);
+        for (int j = 0; j < kDim; ++j) {
+          arb_addmul(point[i], set.linear(i, j), r0[j], 512);
+          arb_addmul(point[i], set.basis(i, j), r[j], 512);
+        }
+        ASSERT_TRUE(arb_is_exact(point[i]));
+      }
+      if (!member.Holds(point[0], point[1])) ++outside;
+    }
+  }
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

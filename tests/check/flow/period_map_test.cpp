@@ -13,6 +13,7 @@
 #include "check/flow/settings.h"
 #include "reference_data.h"
 #include "rk4_pendulum.h"
+#include "zonotope_membership.h"
 
 namespace check {
 namespace {
@@ -98,6 +99,35 @@ TEST(PeriodMap, TightPointImagesHoldTheReferences) {
                   false, result);
   ASSERT_TRUE(result.ok);
   for (int c = 0; c < flow::kDim; ++c) EXPECT_LT(mag_get_d(arb_radref(result.end[c])), 1e-26);
+}
+
+// The zonotope of the final set holds the reference end states of the starts in the box.
+TEST(PeriodMap, ZonotopeHoldsReferenceEndStates) {
+  const auto refs = flow::testing::LoadEndStates();
+  arb_t angle, velocity;
+  arb_init(angle);
+  arb_init(velocity);
+  for (const Centre& c : kCentres) {
+    for (double r : {5e-4, 5e-3, 2e-2}) {
+      SCOPED_TRACE(::testing::Message() << "(" << c.angle << ", " << c.velocity << ") r=" << r);
+      const Range a{c.angle - r, c.angle + r}, v{c.velocity - r, c.velocity + r};
+      const PeriodImage image = EnclosePeriodMap(a, v, false);
+      ASSERT_TRUE(image.ok) << image.why;
+      ASSERT_TRUE(image.zonotope.ok);
+      flow::testing::ZonotopeMembership member(image.zonotope);
+      int inside = 0;
+      for (const auto& ref : refs) {
+        if (ref.angle < a.lo || ref.angle > a.hi || ref.velocity < v.lo || ref.velocity > v.hi) continue;
+        ++inside;
+        flow::testing::ReferenceBall(angle, ref.angle_end, 128);
+        flow::testing::ReferenceBall(velocity, ref.velocity_end, 128);
+        EXPECT_TRUE(member.Holds(angle, velocity)) << "reference " << ref.idx;
+      }
+      EXPECT_GE(inside, 1);
+    }
+  }
+  arb_clear(angle);
+  arb_clear(velocity);
 }
 
 // The image of each quarter of a box lies in the image of the box.
