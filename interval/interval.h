@@ -71,13 +71,11 @@ inline INTERVAL sub(const INTERVAL& x, const INTERVAL& y) noexcept {
 
 inline bool finite_bounds(const INTERVAL& x) noexcept { return std::isfinite(x.inf) && std::isfinite(x.sup); }
 
-// A cheap screen for the products: t - t is 0 for a finite sum t and NaN for
-// an infinite or NaN one, so a false answer proves all four bounds finite.
-// True also when the sum merely overflows; the careful path serves then too.
-inline bool may_be_unbounded(double a, double b, double c, double d) noexcept {
-  const double t = (a + b) + (c + d);
-  return !(t - t == 0.0);
-}
+// The screen of the products, applied to the corner products themselves: a
+// product is NaN only when a bound is NaN or 0 meets an infinite bound. While
+// no product is NaN, max sees every one of them at its true value (infinite
+// ones included); otherwise the careful path below serves.
+inline bool either_nan(double a, double b) noexcept { return __builtin_expect(__builtin_isunordered(a, b), 0); }
 
 // A corner product of operands with an infinite bound. A bound of +-inf stands
 // for an end that is not bounded, so 0 times it is the product of 0 with some
@@ -85,10 +83,12 @@ inline bool may_be_unbounded(double a, double b, double c, double d) noexcept {
 // infinite factors is the limit of the real products, rounded up.
 inline double unbounded_corner(double a, double b) noexcept { return (a == 0.0 || b == 0.0) ? 0.0 : a * b; }
 
-// The product when some operand bound is infinite or NaN. A NaN bound carries
-// no information, and the result is [NaN, NaN] so that it stays visible:
-// every comparison with it is false, and the predicates refuse it.
-inline INTERVAL mul_unbounded(const INTERVAL& x, const INTERVAL& y) noexcept {
+// The product when some corner product is NaN. A NaN bound carries no
+// information, and the result is [NaN, NaN] so that it stays visible: every
+// comparison with it is false, and the predicates refuse it. Out of line and
+// cold, so that the products stay small enough to inline; operands by value,
+// so that the caller need not store them to memory for the call.
+[[gnu::cold, gnu::noinline]] inline INTERVAL mul_unbounded(INTERVAL x, INTERVAL y) noexcept {
   if (std::isnan(x.inf) || std::isnan(x.sup) || std::isnan(y.inf) || std::isnan(y.sup)) {
     return INTERVAL::FromBounds(NAN, NAN);
   }
@@ -106,24 +106,27 @@ inline INTERVAL mul_unbounded(const INTERVAL& x, const INTERVAL& y) noexcept {
 // largest corner product of -x and y rounded up. All eight products are
 // formed and combined with max: branch-free code measured faster than picking
 // the two extreme corners by the signs of the bounds, and it needs no case
-// analysis for -0 bounds. With finite bounds no product is NaN, so max sees
-// every one of them; other operands take the path above.
+// analysis for -0 bounds. A NaN corner product sends the operands to the path
+// above; -x gives a NaN product exactly where x does, so the four products of
+// the upper bound are the ones to check.
 inline INTERVAL mul(const INTERVAL& x, const INTERVAL& y) noexcept {
-  if (may_be_unbounded(x.inf, x.sup, y.inf, y.sup)) return mul_unbounded(x, y);
   double nxi = -x.inf, nxs = -x.sup;
   rounding::fence(nxi);
   rounding::fence(nxs);
-  const double hi = max2(max2(x.inf * y.inf, x.inf * y.sup), max2(x.sup * y.inf, x.sup * y.sup));
+  const double p1 = x.inf * y.inf, p2 = x.inf * y.sup, p3 = x.sup * y.inf, p4 = x.sup * y.sup;
+  if (either_nan(p1, p2) || either_nan(p3, p4)) return mul_unbounded(x, y);
+  const double hi = max2(max2(p1, p2), max2(p3, p4));
   const double nlo = max2(max2(nxi * y.inf, nxi * y.sup), max2(nxs * y.inf, nxs * y.sup));
   return INTERVAL::FromBounds(clean_zero(-nlo), clean_zero(hi));
 }
 
 // Product with a real: the same rule with the two products each bound can be.
 inline INTERVAL mul(const INTERVAL& x, double r) noexcept {
-  if (may_be_unbounded(x.inf, x.sup, r, 0.0)) return mul_unbounded(x, INTERVAL::FromBounds(r, r));
   double nr = -r;
   rounding::fence(nr);
-  const double hi = max2(x.inf * r, x.sup * r);
+  const double p1 = x.inf * r, p2 = x.sup * r;
+  if (either_nan(p1, p2)) return mul_unbounded(x, INTERVAL::FromBounds(r, r));
+  const double hi = max2(p1, p2);
   const double nlo = max2(x.inf * nr, x.sup * nr);
   return INTERVAL::FromBounds(clean_zero(-nlo), clean_zero(hi));
 }
@@ -151,9 +154,14 @@ inline void fence_operand(INTERVAL& x) noexcept { fence_bounds(x); }
 inline void fence_operand(double& r) noexcept { rounding::fence(r); }
 
 // Runs a kernel under its own guard; the fences keep the kernel's arithmetic
-// between the mode switch and the restore.
+// between the mode switch and the restore. Forced inline, like the products
+// below: an interval operation that the compiler leaves out of line costs a
+// call with its operands passed through registers and the guard's thread-local
+// state read again, several times the operation itself (the products of the
+// Taylor kernels fell past GCC's inline limit once and the proof ran 30 %
+// slower).
 template <class Y, class Kernel>
-inline INTERVAL Guarded(INTERVAL x, Y y, Kernel kernel) noexcept {
+[[gnu::always_inline]] inline INTERVAL Guarded(INTERVAL x, Y y, Kernel kernel) noexcept {
   rounding::RoundUpward up;
   fence_operand(x);
   fence_operand(y);
@@ -174,12 +182,12 @@ inline INTERVAL operator-(INTERVAL x, INTERVAL y) noexcept {
                                   [](const INTERVAL& a, const INTERVAL& b) { return interval_detail::sub(a, b); });
 }
 
-inline INTERVAL operator*(INTERVAL x, INTERVAL y) noexcept {
+[[gnu::always_inline]] inline INTERVAL operator*(INTERVAL x, INTERVAL y) noexcept {
   return interval_detail::Guarded(x, y,
                                   [](const INTERVAL& a, const INTERVAL& b) { return interval_detail::mul(a, b); });
 }
 
-inline INTERVAL operator*(INTERVAL x, double r) noexcept {
+[[gnu::always_inline]] inline INTERVAL operator*(INTERVAL x, double r) noexcept {
   return interval_detail::Guarded(x, r, [](const INTERVAL& a, double b) { return interval_detail::mul(a, b); });
 }
 inline INTERVAL operator*(double r, INTERVAL x) noexcept { return x * r; }
