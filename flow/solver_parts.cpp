@@ -33,8 +33,9 @@ bool VAR_STEP_CTRL::Shrink(double* h, int shrinks) {
   return *h >= kMinStep && shrinks < kMaxShrinks;
 }
 
-HOE::HOE(int max_order) : max_order_(max_order) {
+HOE::HOE(int max_order, int order) : max_order_(max_order), order_(std::min(order, max_order)) {
   if (max_order < 1 || max_order > kTaylorCapacity) FlowFatalError("HOE: maximum order out of range");
+  if (order < 1) FlowFatalError("HOE: order out of range");
 }
 
 namespace {

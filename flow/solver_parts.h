@@ -25,14 +25,18 @@ class CONST_ORDER {
 };
 
 // Variable step size. The bounds keep the effort of one integration small
-// whatever the box: a step that cannot be validated above kMinStep, or an
-// integration that needs more than kMaxSteps accepted steps, stops it.
+// whatever the box: a step that cannot be validated above kMinStep, a set
+// wider than kMaxSetWidth, or an integration that needs more than kMaxSteps
+// accepted steps, stops it.
 class VAR_STEP_CTRL {
  public:
   static constexpr double kSafety = 0.5;      // trial step shortened by this factor
   static constexpr double kMinStep = 1e-4;    // step floor (scaled time; the period is 2)
   static constexpr int kMaxSteps = 600;       // accepted steps per integration
   static constexpr int kMaxShrinks = 20;      // halvings of one trial step
+  // A set wider than this in some component cannot give a useful image (the
+  // angle would span more than a turn), so the integration stops there.
+  static constexpr double kMaxSetWidth = 8.0;
   // On wide sets the error of a step is dominated by terms quadratic in the
   // width of the set, which shorter steps reduce: the step is at most
   // kWrapCoefficient / sqrt(width), but never pushed below kWrapFloor, so a
@@ -60,25 +64,32 @@ class VAR_STEP_CTRL {
   std::string name_ = "Variable Step Size";
 };
 
-// A priori enclosure over a step by a Taylor series of order m with its
-// remainder over the enclosure itself.
+// A priori enclosure over a step by a Taylor series of order k with its
+// remainder over the enclosure itself. The order only decides which steps
+// validate and how much margin the enclosure carries; the series the tight
+// method needs over the step are evaluated over the validated enclosure
+// afterwards, to whatever order they need.
 class HOE {
  public:
-  explicit HOE(int max_order);
+  // Order used when none is given: well below the method order, since the
+  // remainder of the a priori series only has to fit inside the enclosure,
+  // not be small.
+  static constexpr int kDefaultOrder = 9;
+  explicit HOE(int max_order, int order = kDefaultOrder);
   int GetMaxOrder() const { return max_order_; }
+  int GetOrder() const { return order_; }
   const std::string& GetName() const { return name_; }
   // The a priori enclosure B over the step H from the series over the start
-  // box (see HighOrderEnclosure); the remainder generator is left holding the
-  // series over the validated candidate, which bounds every solution over the
-  // step.
-  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, int m, IVec3* B,
-               IVec3* remainder) const {
-    return HighOrderEnclosure(at_box, remainder_gen, H, m, B, remainder);
+  // box to GetOrder() (see HighOrderEnclosure).
+  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, IVec3* B) const {
+    IVec3 remainder;
+    return HighOrderEnclosure(at_box, remainder_gen, H, order_, B, &remainder);
   }
 
  private:
   std::string name_ = "HOE Method";
   int max_order_;
+  int order_;
 };
 
 // Interval Hermite-Obreschkoff method with orders p and q:

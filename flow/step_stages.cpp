@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdlib>
 
 LohnerSet MakeLohnerSet(const IVec3& box) {
   LohnerSet s;
@@ -67,13 +68,19 @@ IVec3 PolynomialRange(const IVec3* terms, const INTERVAL& t, int m) {
   return p;
 }
 
-// Twice the remainder plus a small absolute margin: a candidate enclosure
-// slightly larger than the remainder estimate it came from.
+// Twice the remainder estimate plus a margin of a small fraction of the
+// polynomial's width (the remainder over the candidate, which spans the whole
+// motion over the step, is often well above the estimate over the start box)
+// and a few ulps: a candidate slightly larger than the enclosure it should
+// turn out to hold. Only the candidate is inflated; the enclosure returned is
+// the left-hand side over it.
 IVec3 Inflate(const IVec3& p, const IVec3& e) {
+  constexpr double kWidthMargin = 1e-4;
   IVec3 b;
   for (int c = 0; c < kStateDim; ++c) {
     const double tiny = 4.0 * std::numeric_limits<double>::epsilon() * Mag(p[c]) + 1e-300;
-    b[c] = p[c] + e[c] * 2.0 + INTERVAL(-tiny, tiny);
+    const double margin = kWidthMargin * Diam(p[c]) + tiny;
+    b[c] = p[c] + e[c] * 2.0 + INTERVAL(-margin, margin);
   }
   return b;
 }

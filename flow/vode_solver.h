@@ -54,7 +54,7 @@ class VODE_SOLVER {
   };
   // Fits the trial step h to tend and halves it until the a priori enclosure
   // validates; false when the step control gives up.
-  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B, IVec3* rem);
+  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B);
   bool Fail(StepFailure why);
   // Records the step and makes next the current set.
   void Accept(const LohnerSet& next, double t_next, const IVec3& B);

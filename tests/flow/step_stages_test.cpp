@@ -309,10 +309,11 @@ TEST(ValidatedStep, StopsBeforeABlowUpAndEnclosesTheSolutionOnTheWay) {
   const INTERVAL reached = ode.GetSolution()->GetTcur();
   EXPECT_LT(reached.sup, 1.0);
   EXPECT_GT(reached.inf, 0.9);
-  // Near the blow-up the steps shrink until either the step floor or the step
-  // budget stops the integration; one message names which.
+  // Near the blow-up the steps shrink until the step floor, the width bound or
+  // the step budget stops the integration; one message names which.
   EXPECT_TRUE(std::regex_match(err, std::regex(R"(VODE_SOLVER: (cannot validate a step at t = \S+ )"
                                                R"(\(no a priori enclosure above the step floor\)|)"
+                                               R"(set wider than 8 at t = \S+|)"
                                                R"(step budget of 600 spent at t = \S+); integration stopped\n)")))
       << err;
   EXPECT_NE(out.find(" *** Integrated from [0.00e+00,0.00e+00] to "), std::string::npos);
