@@ -78,10 +78,16 @@ class TapeTaylorSeries {
         v[n] = ProductTerm(val_[node.a], val_[node.b], n);
         break;
       case TapeOp::kSin:
-        SinCosTerm(val_[node.a], scaled_[i], v, aux_[i], n);
+        if (tape_.affine[node.a])
+          AffineSinCosTerm(val_[node.a], v, aux_[i], n);
+        else
+          SinCosTerm(val_[node.a], scaled_[i], v, aux_[i], n);
         break;
       case TapeOp::kCos:
-        SinCosTerm(val_[node.a], scaled_[i], aux_[i], v, n);
+        if (tape_.affine[node.a])
+          AffineSinCosTerm(val_[node.a], aux_[i], v, n);
+        else
+          SinCosTerm(val_[node.a], scaled_[i], aux_[i], v, n);
         break;
     }
   }

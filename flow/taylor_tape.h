@@ -37,6 +37,10 @@ class TaylorTape {
   int size = 0;
   TapeNode nodes[kCapacity];
   int output[kStateDim] = {-1, -1, -1};  // node of each component of f
+  // Node i is affine in time: its series has no coefficient beyond order 1
+  // (a constant, a component whose derivative is a constant, and constant
+  // multiples, sums and differences of such nodes).
+  bool affine[kCapacity] = {};
 
   // Appends a node to the tape being recorded; the handle operations use it.
   static int Append(TapeOp op, int a, int b, const INTERVAL& c);
@@ -47,6 +51,8 @@ class TaylorTape {
   void Record(int n, void (*f)(Handle*, const Handle*));
 
  private:
+  void MarkAffineNodes();
+
   static thread_local TaylorTape* recording_;
 };
 
@@ -115,4 +121,5 @@ void TaylorTape::Record(int n, void (*f)(Handle*, const Handle*)) {
     output[i] = yp[i].node;
   }
   recording_ = outer;
+  MarkAffineNodes();
 }
