@@ -13,8 +13,10 @@ double VAR_STEP_CTRL::WrappingLimit(double width) {
 
 double VAR_STEP_CTRL::TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
                                 const IVec3& set_box) const {
-  const double h = TrialStepSize(point, order, atol, error_constant, kSafety);
-  return std::min(h, WrappingLimit(MaxDiam(set_box)));
+  const double width = MaxDiam(set_box);
+  const double target = width < kNarrowWidth ? std::max(atol, kRelativeError * width) : atol;
+  const double h = TrialStepSize(point, order, target, error_constant, kSafety);
+  return std::min(h, WrappingLimit(width));
 }
 
 double VAR_STEP_CTRL::FitToEnd(double tcur, double tend, double* h) {

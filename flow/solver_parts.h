@@ -43,12 +43,19 @@ class VAR_STEP_CTRL {
   // set too wide to be held tight costs at most about 2 / kWrapFloor steps
   // (boxes that wide are bisected by the proof anyway).
   static constexpr double kWrapCoefficient = 0.01;
+  // On narrow sets the terms quadratic in the width are negligible and the
+  // truncation error only has to stay small against the width itself: below
+  // kNarrowWidth the local-error target is kRelativeError times the width
+  // (never below atol).
+  static constexpr double kNarrowWidth = 3e-4;
+  static constexpr double kRelativeError = 1e-7;
   static constexpr double kWrapFloor = 2.0 / 60.0;
   static double WrappingLimit(double width);
   const std::string& GetName() const { return name_; }
 
   // Trial step from the point series at the set's centre (local error near
-  // atol, see TrialStepSize), limited on wide sets by WrappingLimit. Not part
+  // atol, or the relative target on narrow sets, see TrialStepSize), limited
+  // on wide sets by WrappingLimit. Not part
   // of any enclosure: a step that is too long fails its a priori enclosure.
   double TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
                    const IVec3& set_box) const;
