@@ -82,7 +82,8 @@ IHO::IHO(int p, int q) : p_(p), q_(q) {
 }
 
 bool IHO::Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers,
-                  const IVec3& remainder, const IVec3& z, const Vec3& u1, HermiteObreschkoffTerms* terms) const {
+                  const IVec3& remainder, const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
+                  HermiteObreschkoffTerms* terms) const {
   INTERVAL w[kTaylorCapacity + 1];
   for (int i = 0; i <= p_; ++i) w[i] = plus_[i] * h_powers[i];
   const IVec3 f_plus = WeightedTermSum(point, w, p_);
@@ -90,7 +91,7 @@ bool IHO::Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_T
 
   const IVec3 u1i = ToInterval(u1);
   at_u1->Generate(u1i.data(), q_);
-  var->Generate(Hull(z, u1).data(), q_);
+  var->Generate(z_box.data(), std::max(value_order, std::max(p_, q_)), std::max(p_, q_));
   for (int i = 0; i <= q_; ++i) w[i] = minus_[i] * h_powers[i];
   const IVec3 f_minus = WeightedTermSum(*at_u1, w, q_);
   const IMat3 s_minus = WeightedJacobianSum(*var, w, q_);

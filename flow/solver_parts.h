@@ -122,12 +122,14 @@ class IHO {
   // The terms of the tight enclosure at the step end (see
   // HermiteObreschkoffEnclosure). On entry var holds the series over the start
   // box (Jacobians to order p) and point the series at the centre u; F+ and
-  // S+ come from them, then var is regenerated over z for S-, and at_u1 at
-  // the predictor u1 for F-. The truncation error is ErrorFactor h^(p+q+1)
-  // (y)_(p+q+1) over the a priori enclosure (remainder). False when mid(S-)
-  // is singular.
+  // S+ come from them, then var is regenerated over z_box, a box holding z
+  // and u1, for S- (values to value_order, Jacobians to max(p, q), so that
+  // the next step may use it), and at_u1 at the predictor u1 for F-. The
+  // truncation error is ErrorFactor h^(p+q+1) (y)_(p+q+1) over the a priori
+  // enclosure (remainder). False when mid(S-) is singular.
   bool Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers,
-               const IVec3& remainder, const IVec3& z, const Vec3& u1, HermiteObreschkoffTerms* terms) const;
+               const IVec3& remainder, const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
+               HermiteObreschkoffTerms* terms) const;
 
  private:
   std::string name_ = "IHO Method";

@@ -50,6 +50,12 @@ double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double
   return safety * h;
 }
 
+bool HoldsSet(const IVec3& over, const LohnerSet& s) {
+  for (int c = 0; c < kStateDim; ++c)
+    if (!Subset(s.box[c], over[c]) || !Contains(over[c], s.u[c])) return false;
+  return true;
+}
+
 void ValueTerms(const TAYLOR_VAR_TAD& var, int order, IVec3* terms) {
   for (int i = 0; i <= order; ++i)
     for (int c = 0; c < kStateDim; ++c) terms[i][c] = var.Value(i, c);

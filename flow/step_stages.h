@@ -51,6 +51,10 @@ double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double
 bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& h, int m, IVec3* B,
                         IVec3* remainder);
 
+// True when `over` holds the set's box and its centre u, so that series
+// evaluated over `over` enclose the series over every point of the set.
+bool HoldsSet(const IVec3& over, const LohnerSet& s);
+
 // Coefficients (y)_0..(y)_order of the values of a variational series.
 void ValueTerms(const TAYLOR_VAR_TAD& var, int order, IVec3* terms);
 

@@ -24,6 +24,7 @@ VODE_SOLVER::~VODE_SOLVER() = default;
 
 void VODE_SOLVER::InitSolver() {
   stats_.Reset();
+  var_over_ = false;
   flags_.FirstStep = true;
   t0_ = ode_->GetT0();
   tcur_ = t0_;
@@ -57,9 +58,14 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   point.GenerateApprox(set_.u.data(), k);
   double h = trial_step > 0.0 ? trial_step : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box);
   // Series over a box holding the start set and u: values to the a priori
-  // order for B, Jacobians to order p for the mean-value form and S+.
+  // order for B, Jacobians to order p for the mean-value form and S+. The
+  // series the previous step left over its first enclosure serves when that
+  // box holds the start set and u (the start box was cut to it); otherwise it
+  // is evaluated afresh.
   const int ka = hoe_->GetOrder();
-  var.Generate(Hull(set_.box, set_.u).data(), std::max(ka, p), p);
+  if (!var_over_ || !HoldsSet(var_box_, set_))
+    var.Generate(Hull(set_.box, set_.u).data(), VarValueOrder(), VarDerivOrder());
+  var_over_ = false;
   IVec3 at_box[kTaylorCapacity + 1];
   ValueTerms(var, ka, at_box);
 
@@ -84,7 +90,8 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   if (!IntersectInto(B, &z)) return Fail(StepFailure::kInconsistent);
 
   HermiteObreschkoffTerms terms;
-  if (!iho_->Enclose(point, &var, &data_->IntervalSolution(), hp, rem, z, u1, &terms))
+  const IVec3 z_box = Hull(z, u1);
+  if (!iho_->Enclose(point, &var, &data_->IntervalSolution(), hp, rem, z_box, z, u1, VarValueOrder(), &terms))
     return Fail(z_wider_than_b ? StepFailure::kFirstEnclosureTooWide : StepFailure::kSingularJacobian);
   LohnerSet next;
   // B holds the solutions at the step end too, so the end box is cut to it
@@ -92,6 +99,8 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(B, &next.box) || !AllFinite(next.box))
     return Fail(StepFailure::kInconsistent);
   Accept(next, span.t_next, B);
+  var_over_ = true;
+  var_box_ = z_box;
   return true;
 }
 

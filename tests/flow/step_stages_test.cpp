@@ -147,6 +147,25 @@ bool EnclosesRational(const IVec3& box, const QVec& y) {
 // in GS, x0 in r0, x in r, w in v must satisfy y = u' + C' x0 + A' x' for an x'
 // in r', and lie in the box. The spread of GS makes the second-order term
 // (GS C - C') r0 matter, so leaving it out of r' fails here.
+// A step reuses the series over the previous step's first enclosure only when
+// that box holds the whole new set and its centre.
+TEST(SeriesReuse, OnlyWhenTheBoxHoldsTheSetAndItsCentre) {
+  LohnerSet s = MakeLohnerSet({INTERVAL(0.9, 1.1), INTERVAL(2.3, 2.5), INTERVAL(-0.25, -0.15)});
+  const IVec3 over = {INTERVAL(0.8, 1.2), INTERVAL(2.3, 2.6), INTERVAL(-0.3, -0.15)};
+  EXPECT_TRUE(HoldsSet(over, s));
+  for (int c = 0; c < kStateDim; ++c) {
+    SCOPED_TRACE(c);
+    IVec3 short_above = over, short_below = over;
+    short_above[c].sup = s.box[c].sup - 1e-9;
+    short_below[c].inf = s.box[c].inf + 1e-9;
+    EXPECT_FALSE(HoldsSet(short_above, s));
+    EXPECT_FALSE(HoldsSet(short_below, s));
+    LohnerSet off_centre = s;
+    off_centre.u[c] = over[c].sup + 1e-3;  // a centre outside its own box
+    EXPECT_FALSE(HoldsSet(over, off_centre));
+  }
+}
+
 TEST(QrRebasis, NewSetHoldsEveryImagePointWithItsInitialOffset) {
   std::mt19937_64 rng(20261222);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
