@@ -87,10 +87,13 @@ class HOE {
   int GetOrder() const { return order_; }
   const std::string& GetName() const { return name_; }
   // The a priori enclosure B over the step H from the series over the start
-  // box to GetOrder() (see HighOrderEnclosure).
-  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, IVec3* B) const {
+  // box to GetOrder() (see HighOrderEnclosure); the remainder generator is
+  // left holding the series to series_order over a box that holds every
+  // solution over the step.
+  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, int series_order,
+               IVec3* B) const {
     IVec3 remainder;
-    return HighOrderEnclosure(at_box, remainder_gen, H, order_, B, &remainder);
+    return HighOrderEnclosure(at_box, remainder_gen, H, order_, B, &remainder, series_order);
   }
 
  private:

@@ -94,7 +94,8 @@ IVec3 Inflate(const IVec3& p, const IVec3& e) {
 }  // namespace
 
 bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& h, int m, IVec3* B,
-                        IVec3* remainder) {
+                        IVec3* remainder, int series_order) {
+  const int order = std::max(m, series_order);
   const INTERVAL t = Hull(INTERVAL(0.0), h);
   INTERVAL tm(1.0);
   for (int i = 0; i < m; ++i) tm = tm * t;
@@ -106,7 +107,7 @@ bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, cons
   for (int attempt = 0; attempt < kTries; ++attempt) {
     const IVec3 cand = Inflate(p, e);
     if (!AllFinite(cand)) return false;
-    remainder_gen->Generate(cand.data(), m);
+    remainder_gen->Generate(cand.data(), order);
     bool inside = true;
     IVec3 lhs;
     for (int c = 0; c < kStateDim; ++c) {

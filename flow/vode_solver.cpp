@@ -74,10 +74,10 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   if (!APrioriEnclosure(tend, h, at_box, &span, &B)) return Fail(StepFailure::kAPrioriEnclosure);
   INTERVAL hp[kTaylorCapacity + 2];
   Powers(span.H, m, hp);
-  // B holds every solution over the step, so the series over B bounds the
-  // remainders: (y)_(p+1) for z, (y)_m for the truncation error.
-  TAYLOR_ODE_TAD& over_b = data_->Remainder();
-  over_b.Generate(B.data(), m);
+  // The remainder generator holds the series over a box holding every
+  // solution over the step; it bounds the remainders: (y)_(p+1) for z, (y)_m
+  // for the truncation error.
+  const TAYLOR_ODE_TAD& over_b = data_->Remainder();
   const IVec3 rem = TermsAt(over_b, m);
 
   const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
@@ -108,7 +108,8 @@ bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, S
   for (int shrink = 0;; ++shrink) {
     span->t_next = VAR_STEP_CTRL::FitToEnd(tcur_, tend, &h);
     span->H = INTERVAL(span->t_next) - INTERVAL(tcur_);
-    if (span->t_next != tcur_ && hoe_->Enclose(at_box, &data_->Remainder(), span->H, B)) return true;
+    if (span->t_next != tcur_ && hoe_->Enclose(at_box, &data_->Remainder(), span->H, iho_->GetMethodOrder(), B))
+      return true;
     ++stats_.RejectedSteps;
     if (!VAR_STEP_CTRL::Shrink(&h, shrink)) return false;
   }

@@ -224,32 +224,42 @@ struct HoeCase {
   bool valid;
 };
 
+// Validated at order m, with the series over the candidate kept to order 17
+// (what the tight method needs); every coefficient of it must hold along the
+// trajectories.
 TEST(HighOrderEnclosure, HoldsTrajectoriesOverTheStepOrFailsForLongSteps) {
   const HoeCase cases[] = {{2.4, -0.2, 0.0, 0.1, true},  {3.0, 1.0, 1e-3, 0.2, true},  {0.5, 0.3, 0.05, -0.15, true},
                            {1.0, 1.8, 0.3, 0.05, true},  {2.4, -0.2, 0.0, 1.5, false}, {1.0, 1.8, 0.5, 3.0, false}};
   PendulumTaylGenVAR var;
   PendulumTaylGenODE rem;
-  const int m = 17;
-  for (const HoeCase& c : cases) {
-    const IVec3 box = {INTERVAL(0.0), INTERVAL(c.y2 - c.r, c.y2 + c.r), INTERVAL(c.y3 - c.r, c.y3 + c.r)};
-    var.Generate(box.data(), m);
-    IVec3 terms[kTaylorCapacity + 1];
-    ValueTerms(var, m, terms);
-    IVec3 B, remainder;
-    const bool ok = HighOrderEnclosure(terms, &rem, INTERVAL(c.h), m, &B, &remainder);
-    EXPECT_EQ(ok, c.valid) << c.y2 << " " << c.h;
-    if (!ok) continue;
-    for (double s2 : {-1.0, 0.0, 1.0})
-      for (double s3 : {-1.0, 1.0}) {
-        const HpState y0 = HpStart(0.0, c.y2 + s2 * c.r, c.y3 + s3 * c.r);
-        for (double f : {0.0, 0.2, 0.5, 0.9, 1.0}) {
-          const HpState y = HpAdvance(y0, f * c.h);
-          for (int i = 0; i < 3; ++i) EXPECT_TRUE(Encloses(B[i], y[i])) << c.y2 << " " << c.h << " t " << f;
+  constexpr int kSeries = 17;
+  for (const int m : {17, 9}) {
+    for (const HoeCase& c : cases) {
+      SCOPED_TRACE(m);
+      const IVec3 box = {INTERVAL(0.0), INTERVAL(c.y2 - c.r, c.y2 + c.r), INTERVAL(c.y3 - c.r, c.y3 + c.r)};
+      var.Generate(box.data(), m);
+      IVec3 terms[kTaylorCapacity + 1];
+      ValueTerms(var, m, terms);
+      IVec3 B, remainder;
+      const bool ok = HighOrderEnclosure(terms, &rem, INTERVAL(c.h), m, &B, &remainder, kSeries);
+      EXPECT_EQ(ok, c.valid) << c.y2 << " " << c.h;
+      if (!ok) continue;
+      for (double s2 : {-1.0, 0.0, 1.0})
+        for (double s3 : {-1.0, 1.0}) {
+          const HpState y0 = HpStart(0.0, c.y2 + s2 * c.r, c.y3 + s3 * c.r);
+          for (double f : {0.0, 0.2, 0.5, 0.9, 1.0}) {
+            const HpState y = HpAdvance(y0, f * c.h);
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(Encloses(B[i], y[i])) << c.y2 << " " << c.h << " t " << f;
+          }
         }
+      // The remainder coefficient and the kept series enclose the coefficients
+      // along those trajectories.
+      const std::vector<HpState> hp = HpTaylorCoefficients(HpAdvance(HpStart(0.0, c.y2, c.y3), 0.5 * c.h), kSeries);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Encloses(remainder[i], hp[m][i])) << c.y2;
+        for (int n = m; n <= kSeries; ++n) EXPECT_TRUE(Encloses(rem.Term(n, i), hp[n][i])) << c.y2 << " order " << n;
       }
-    // The remainder coefficient encloses (y)_m along those trajectories.
-    const std::vector<HpState> hp = HpTaylorCoefficients(HpAdvance(HpStart(0.0, c.y2, c.y3), 0.5 * c.h), m);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Encloses(remainder[i], hp[m][i])) << c.y2;
+    }
   }
 }
 
