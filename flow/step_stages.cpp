@@ -147,10 +147,9 @@ bool HermiteObreschkoffEnclosure(const IVec3& f_plus_u, const IMat3& s_plus, con
                                  HermiteObreschkoffTerms* terms) {
   Mat3 g;
   if (!ApproxInverse(Mid(s_minus), &g)) return false;
-  const IMat3 gi = ToInterval(g);
-  terms->GS = gi * s_plus;
-  const IMat3 residual = IntervalIdentity() - gi * s_minus;
-  terms->v = gi * ((f_plus_u - f_minus_u1) + error) + residual * (z - ToInterval(u1));
+  terms->GS = g * s_plus;
+  const IMat3 residual = IntervalIdentity() - g * s_minus;
+  terms->v = g * ((f_plus_u - f_minus_u1) + error) + residual * (z - ToInterval(u1));
   return true;
 }
 
@@ -178,7 +177,7 @@ bool QrRebasis(const Vec3& u1, const HermiteObreschkoffTerms& t, const LohnerSet
   next->r0 = s.r0;
   next->A = q;
   next->r = (qinv * ma) * s.r + qinv * w_shifted;
-  next->box = (ToInterval(u_new) + ToInterval(c1) * s.r0) + ToInterval(q) * next->r;
+  next->box = (ToInterval(u_new) + c1 * s.r0) + q * next->r;
   const IVec3 direct = ((ToInterval(u1) + mc * s.r0) + ma * s.r) + t.v;
   return IntersectInto(direct, &next->box) && IntersectInto(z, &next->box);
 }
