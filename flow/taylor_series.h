@@ -68,6 +68,9 @@ class TapeTaylorSeries {
       case TapeOp::kTimesConst:
         v[n] = val_[node.a][n] * const_[i];
         break;
+      case TapeOp::kNegate:
+        v[n] = -val_[node.a][n];
+        break;
       case TapeOp::kAdd:
         v[n] = val_[node.a][n] + val_[node.b][n];
         break;

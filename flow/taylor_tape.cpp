@@ -28,6 +28,7 @@ void TaylorTape::MarkAffineNodes() {
         break;
       case TapeOp::kConstTimes:
       case TapeOp::kTimesConst:
+      case TapeOp::kNegate:
         affine[i] = affine[n.a];
         break;
       case TapeOp::kAdd:

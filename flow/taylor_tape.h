@@ -15,6 +15,7 @@ enum class TapeOp : unsigned char {
   kConstant,    // c
   kConstTimes,  // c * a
   kTimesConst,  // a * c
+  kNegate,      // c * a or a * c with c exactly -1: -a, exact
   kAdd,         // a + b
   kSub,         // a - b
   kMul,         // a * b (series product)
@@ -77,13 +78,18 @@ class TaylorHandle {
 using TINTERVAL = TaylorHandle<INTERVAL>;
 using TFINTERVAL = TaylorHandle<FINTERVAL>;
 
+// A product with the point -1 is a negation, which is exact: recorded as such
+// (the constant stays in the node).
+inline bool IsMinusOne(const INTERVAL& c) { return c.inf == -1.0 && c.sup == -1.0; }
 template <class C>
 TaylorHandle<C> operator*(const INTERVAL& c, const TaylorHandle<C>& a) {
-  return TaylorHandle<C>::AtNode(TaylorTape::Append(TapeOp::kConstTimes, a.node, -1, c));
+  const TapeOp op = IsMinusOne(c) ? TapeOp::kNegate : TapeOp::kConstTimes;
+  return TaylorHandle<C>::AtNode(TaylorTape::Append(op, a.node, -1, c));
 }
 template <class C>
 TaylorHandle<C> operator*(const TaylorHandle<C>& a, const INTERVAL& c) {
-  return TaylorHandle<C>::AtNode(TaylorTape::Append(TapeOp::kTimesConst, a.node, -1, c));
+  const TapeOp op = IsMinusOne(c) ? TapeOp::kNegate : TapeOp::kTimesConst;
+  return TaylorHandle<C>::AtNode(TaylorTape::Append(op, a.node, -1, c));
 }
 template <class C>
 TaylorHandle<C> operator*(const TaylorHandle<C>& a, const TaylorHandle<C>& b) {
