@@ -34,7 +34,11 @@ IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, in
   for (int c = 0; c < kStateDim; ++c)
     for (int k = 0; k < kStateDim; ++k) {
       INTERVAL acc = weights[0] * gen.Jacobian(0, c, k);
-      for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Jacobian(i, c, k);
+      for (int i = 1; i <= order; ++i) {
+        const INTERVAL& j = gen.Jacobian(i, c, k);
+        if (j.inf == 0.0 && j.sup == 0.0) continue;  // an exactly zero term adds exactly nothing
+        acc += weights[i] * j;
+      }
       s[c][k] = acc;
     }
   return s;
