@@ -10,10 +10,12 @@ namespace {
 
 // The a priori enclosure of one step (angle a, velocity w) may touch a
 // forbidden state: angle 0 with velocity >= 0, angle below -6.28 or above
-// 12.56, or an angle in [6.28, 6.29] with velocity <= 0.
+// 12.56, or an angle in [6.28, 6.29] with velocity <= 0. A record with a
+// non-finite bound shows nothing (every comparison with NaN is false) and
+// counts as a violation.
 bool StepMayViolate(const INTERVAL& a, const INTERVAL& w) {
-  return (Inf(a) <= 0.0 && Sup(a) >= 0.0 && Sup(w) >= 0.0) || Inf(a) < -6.28 || Sup(a) > 12.56 ||
-         (Inf(a) < 6.29 && Sup(a) > 6.28 && Inf(w) <= 0.0);
+  return !IsFinite(a) || !IsFinite(w) || (Inf(a) <= 0.0 && Sup(a) >= 0.0 && Sup(w) >= 0.0) || Inf(a) < -6.28 ||
+         Sup(a) > 12.56 || (Inf(a) < 6.29 && Sup(a) > 6.28 && Inf(w) <= 0.0);
 }
 
 // Visits every record, also after a violation.
@@ -27,8 +29,11 @@ bool TrajectoryStaysClear() {
 
 }  // namespace
 
+// A non-finite image is never accepted, not even on a clear trajectory: it
+// is the end of that trajectory, and its bounds say nothing.
 bool PendulumConsequence4(SearchingArea image) {
-  const bool result = SurelyOffQuadrilaterals(image, {&L, &M, &R}) || TrajectoryStaysClear();
+  const bool finite = IsFinite(image(1)) && IsFinite(image(2));
+  const bool result = finite && (SurelyOffQuadrilaterals(image, {&L, &M, &R}) || TrajectoryStaysClear());
   Solutions.clear();
   return result;
 }

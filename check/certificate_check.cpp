@@ -44,7 +44,9 @@ void CheckLeaves(Statement statement, const std::vector<Leaf>& leaves, const Per
   }
   out->outcome = Outcome::Verified;
   out->leaves = static_cast<long long>(leaves.size());
-  for (const LeafOutcome& r : results) {
+  for (size_t i = 0; i < results.size(); ++i) {
+    const LeafOutcome& r = results[i];
+    if (r.explained) out->explained.push_back(ExplainedLeaf{leaves[i].line, leaves[i].box, r.extra_pieces, r.whole_leaf});
     if (r.condition_missed) {
       ++out->by_condition;
     } else {

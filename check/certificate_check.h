@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/figures.h"
 #include "check/flow_image.h"
@@ -13,6 +14,14 @@
 namespace check {
 
 enum class Outcome { Verified, Rejected, Unreadable };
+
+// A leaf that needed splitting further, with the checker's image of it.
+struct ExplainedLeaf {
+  int line = 0;
+  DoubleBox box{0, 0, 0, 0};
+  int extra_pieces = 0;
+  LeafFailure whole_leaf;
+};
 
 struct CertificateOutcome {
   Outcome outcome = Outcome::Unreadable;
@@ -29,6 +38,7 @@ struct CertificateOutcome {
   long long split_leaves = 0;    // leaves that needed splitting further
   long long extra_pieces = 0;    // boxes made by that splitting
   double seconds = 0;            // wall time
+  std::vector<ExplainedLeaf> explained;  // in file order, with settings.leaf.explain
 };
 
 struct CheckSettings {

@@ -18,7 +18,7 @@ namespace check {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: pendulum_check [--jobs N] [--split-depth D] [RESULT_DIR]\n"
+    "Usage: pendulum_check [--jobs N] [--split-depth D] [--explain] [RESULT_DIR]\n"
     "\n"
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
@@ -27,6 +27,9 @@ constexpr char kUsage[] =
     "  --jobs N         threads to use (default: all cores)\n"
     "  --split-depth D  how often a leaf whose image is too wide may be halved again\n"
     "                   (default: 12)\n"
+    "  --explain        list every leaf that needed splitting further: its box, the\n"
+    "                   image of the whole leaf and the part of the Consequence that\n"
+    "                   failed on it\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 every certificate found was verified; 1 a certificate was rejected;\n"
@@ -37,6 +40,7 @@ struct Options {
   int jobs = 0;
   int split_depth = 12;
   bool help = false;
+  bool explain = false;
 };
 
 bool ReadPositive(const std::string& text, int low, int high, int* value) {
@@ -57,6 +61,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o->help = true;
+    } else if (a == "--explain") {
+      o->explain = true;
     } else if (a == "--jobs" || a == "--split-depth") {
       if (i + 1 == args.size()) {
         *error = a + " needs a number";
@@ -161,13 +167,16 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
   tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
   CheckSettings settings;
   settings.leaf.max_split_depth = options.split_depth;
+  settings.leaf.explain = options.explain;
 
   out << "pendulum_check: " << files.size() << " certificate" << (files.size() == 1 ? "" : "s") << " in "
       << options.dir << ", " << jobs << " thread" << (jobs == 1 ? "" : "s") << "\n";
   int verified = 0, rejected = 0, unreadable = 0;
   for (const std::filesystem::path& path : files) {
     const CertificateOutcome o = CheckFile(path, map, settings);
-    out << DescribeOutcome(path.stem().string(), o) << std::flush;
+    out << DescribeOutcome(path.stem().string(), o);
+    if (options.explain) out << DescribeExplained(o);
+    out << std::flush;
     verified += o.outcome == Outcome::Verified;
     rejected += o.outcome == Outcome::Rejected;
     unreadable += o.outcome == Outcome::Unreadable;

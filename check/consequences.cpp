@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "check/figures.h"
+#include "check/image_region.h"
 #include "check/two_pi.h"
 
 namespace check {
@@ -19,11 +20,11 @@ Verdict Fails(std::string why) { return Verdict{false, std::move(why)}; }
 Verdict Holds() { return Verdict{true, ""}; }
 
 // No point of the image moved by k, k in {0, -1, +1}, lies in any of `quads`.
-Verdict MissesQuads(const ExactBox& image, const std::vector<const Quad*>& quads) {
+Verdict MissesQuads(const ImageRegion& image, const std::vector<const Quad*>& quads) {
   for (int k : {0, -1, 1}) {
-    const ExactBox moved = MovedByTurns(image, k);
+    const ImageRegion moved = MovedByTurns(image, k);
     for (const Quad* q : quads) {
-      if (BoxMeetsConvexPolygon(moved, q->Corners())) return Fails(Turns(k) + " may meet " + q->name);
+      if (RegionMeetsConvexPolygon(moved, q->Corners())) return Fails(Turns(k) + " may meet " + q->name);
     }
   }
   return Holds();
@@ -71,15 +72,15 @@ RegionStatement RegionFor(Statement s) {
                           "left of P"}};
 }
 
-Verdict RegionConsequence(Statement s, const ExactBox& image) {
+Verdict RegionConsequence(Statement s, const ImageRegion& image) {
   const Verdict strip = MissesQuads(image, AllFive());
   if (!strip.holds) return strip;
   const RegionStatement r = RegionFor(s);
-  const ExactBox first = MovedByTurns(image, r.k1);
-  if (!BoxInOpenHalfPlane(first, r.h1)) return Fails(Turns(r.k1) + " is not surely " + r.names[0]);
-  if (!BoxInOpenHalfPlane(first, r.h2)) return Fails(Turns(r.k1) + " is not surely " + r.names[1]);
-  const ExactBox second = MovedByTurns(image, r.k2);
-  if (!BoxInUnion(second, {r.h3, r.h4}, r.h5)) {
+  const ImageRegion first = MovedByTurns(image, r.k1);
+  if (!RegionInOpenHalfPlane(first, r.h1)) return Fails(Turns(r.k1) + " is not surely " + r.names[0]);
+  if (!RegionInOpenHalfPlane(first, r.h2)) return Fails(Turns(r.k1) + " is not surely " + r.names[1]);
+  const ImageRegion second = MovedByTurns(image, r.k2);
+  if (!RegionInUnion(second, {r.h3, r.h4}, r.h5)) {
     return Fails(Turns(r.k2) + " is not surely (" + r.names[2] + " and " + r.names[3] + ") or " +
                  r.names[4]);
   }
@@ -89,24 +90,24 @@ Verdict RegionConsequence(Statement s, const ExactBox& image) {
 // Statement 3: moved by k, the image misses the long sides AB and CD of all
 // five quadrilaterals, the segment V-P, the rays below P and above V (also at
 // k + 1), above B2 and below D2.
-Verdict CurvesConsequence(Statement s, const ExactBox& image) {
+Verdict CurvesConsequence(Statement s, const ImageRegion& image) {
   const Figures& f = TheFigures();
   const int k = s == Statement::Cond31 ? 1 : (s == Statement::Cond32 ? 0 : -1);
-  const ExactBox here = MovedByTurns(image, k);
-  const ExactBox next = MovedByTurns(image, k + 1);
+  const ImageRegion here = MovedByTurns(image, k);
+  const ImageRegion next = MovedByTurns(image, k + 1);
   for (const Quad& q : StripQuads()) {
-    if (BoxMeetsSegment(here, q.a, q.b)) return Fails(Turns(k) + " may meet side AB of " + q.name);
-    if (BoxMeetsSegment(here, q.c, q.d)) return Fails(Turns(k) + " may meet side CD of " + q.name);
+    if (RegionMeetsSegment(here, q.a, q.b)) return Fails(Turns(k) + " may meet side AB of " + q.name);
+    if (RegionMeetsSegment(here, q.c, q.d)) return Fails(Turns(k) + " may meet side CD of " + q.name);
   }
-  const std::pair<const ExactBox*, int> both[] = {{&here, k}, {&next, k + 1}};
+  const std::pair<const ImageRegion*, int> both[] = {{&here, k}, {&next, k + 1}};
   for (const auto& [moved, turns] : both) {
-    const ExactBox& box = *moved;
-    if (BoxMeetsSegment(box, f.v, f.p)) return Fails(Turns(turns) + " may meet the segment V-P");
-    if (BoxMeetsVerticalRay(box, f.p, true)) return Fails(Turns(turns) + " may meet the ray below P");
-    if (BoxMeetsVerticalRay(box, f.v, false)) return Fails(Turns(turns) + " may meet the ray above V");
+    const ImageRegion& box = *moved;
+    if (RegionMeetsSegment(box, f.v, f.p)) return Fails(Turns(turns) + " may meet the segment V-P");
+    if (RegionMeetsVerticalRay(box, f.p, true)) return Fails(Turns(turns) + " may meet the ray below P");
+    if (RegionMeetsVerticalRay(box, f.v, false)) return Fails(Turns(turns) + " may meet the ray above V");
   }
-  if (BoxMeetsVerticalRay(here, f.b2, false)) return Fails(Turns(k) + " may meet the ray above B2");
-  if (BoxMeetsVerticalRay(here, f.d2, true)) return Fails(Turns(k) + " may meet the ray below D2");
+  if (RegionMeetsVerticalRay(here, f.b2, false)) return Fails(Turns(k) + " may meet the ray above B2");
+  if (RegionMeetsVerticalRay(here, f.d2, true)) return Fails(Turns(k) + " may meet the ray below D2");
   return Holds();
 }
 
@@ -147,6 +148,11 @@ Verdict TrajectoryStaysClear(const std::vector<TrajectoryPiece>& steps) {
 }
 
 Verdict ConsequenceHolds(Statement statement, const ExactBox& image,
+                         const std::vector<TrajectoryPiece>& steps) {
+  return ConsequenceHolds(statement, RegionOfBox(image), steps);
+}
+
+Verdict ConsequenceHolds(Statement statement, const ImageRegion& image,
                          const std::vector<TrajectoryPiece>& steps) {
   switch (statement) {
     case Statement::Cond11:

@@ -8,6 +8,7 @@
 
 #include "check/exact_plane.h"
 #include "check/flow_image.h"
+#include "check/image_region.h"
 #include "check/statement.h"
 
 namespace check {
@@ -19,6 +20,8 @@ struct Verdict {
 
 // `image` encloses the states at t = 2*pi (angle not reduced); `steps`
 // enclose the states over t in [0, 2*pi] and are read only for Cond4.
+Verdict ConsequenceHolds(Statement statement, const ImageRegion& image,
+                         const std::vector<TrajectoryPiece>& steps);
 Verdict ConsequenceHolds(Statement statement, const ExactBox& image,
                          const std::vector<TrajectoryPiece>& steps);
 

@@ -116,20 +116,100 @@ std::vector<Point> ClipToClosedLeft(const std::vector<Point>& polygon, const Dir
   return out;
 }
 
-// The points of the box outside the alternative's open side form the convex
-// polygon box ∩ {SideValue <= 0}; it lies in the open convex intersection
-// exactly when all its vertices do.
-bool BoxInUnion(const ExactBox& box, const std::vector<DirectedLine>& all_of,
-                const DirectedLine& alternative) {
-  const std::array<Point, 4> corners = CornersOf(box);
-  const std::vector<Point> rest =
-      ClipToClosedLeft(std::vector<Point>(corners.begin(), corners.end()), alternative);
+namespace {
+
+// The least and greatest value of n . z over the points.
+void Projection(const std::vector<Point>& points, const Rational& nx, const Rational& ny, Rational* lo,
+                Rational* hi) {
+  *lo = *hi = nx * points[0].x + ny * points[0].y;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const Rational v = nx * points[i].x + ny * points[i].y;
+    if (v < *lo) *lo = v;
+    if (v > *hi) *hi = v;
+  }
+}
+
+bool SeparatedAlong(const std::vector<Point>& a, const std::vector<Point>& b, const Rational& nx,
+                    const Rational& ny) {
+  Rational a_lo, a_hi, b_lo, b_hi;
+  Projection(a, nx, ny, &a_lo, &a_hi);
+  Projection(b, nx, ny, &b_lo, &b_hi);
+  return a_hi < b_lo || b_hi < a_lo;
+}
+
+bool SeparatedByAnEdgeNormal(const std::vector<Point>& edges_of, const std::vector<Point>& a,
+                             const std::vector<Point>& b) {
+  for (size_t i = 0; i < edges_of.size(); ++i) {
+    const Point& p = edges_of[i];
+    const Point& q = edges_of[(i + 1) % edges_of.size()];
+    if (p.x == q.x && p.y == q.y) continue;
+    if (SeparatedAlong(a, b, q.y - p.y, p.x - q.x)) return true;
+  }
+  return false;
+}
+
+// Cross product of (a - o) and (b - o): positive when o, a, b turn counterclockwise.
+Rational Turn(const Point& o, const Point& a, const Point& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+}  // namespace
+
+// Andrew's monotone chain, exact.
+std::vector<Point> ConvexHull(std::vector<Point> points) {
+  std::sort(points.begin(), points.end(),
+            [](const Point& p, const Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const Point& p, const Point& q) { return p.x == q.x && p.y == q.y; }),
+               points.end());
+  if (points.size() < 3) return points;
+  std::vector<Point> hull(2 * points.size());
+  size_t k = 0;
+  for (size_t i = 0; i < points.size(); ++i) {  // lower chain
+    while (k >= 2 && sgn(Turn(hull[k - 2], hull[k - 1], points[i])) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {  // upper chain
+    while (k >= lower && sgn(Turn(hull[k - 2], hull[k - 1], points[i])) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k - 1);  // the last point repeats the first
+  return hull;
+}
+
+// Two disjoint compact convex sets are strictly separated along a normal of
+// an edge of their difference set a - b, whose edges are edges of a or of b.
+// When a - b is a segment or a point (both sets collinear), a coordinate axis
+// separates them instead, so both axes are tried as well.
+bool ConvexPolygonsMeet(const std::vector<Point>& a, const std::vector<Point>& b) {
+  if (SeparatedAlong(a, b, 1, 0) || SeparatedAlong(a, b, 0, 1)) return false;
+  return !SeparatedByAnEdgeNormal(a, a, b) && !SeparatedByAnEdgeNormal(b, a, b);
+}
+
+// A linear function takes its least value over a convex polygon at a corner.
+bool PolygonInOpenHalfPlane(const std::vector<Point>& polygon, const DirectedLine& line) {
+  return std::all_of(polygon.begin(), polygon.end(),
+                     [&line](const Point& z) { return sgn(SideValue(line, z)) > 0; });
+}
+
+// The points of the polygon outside the alternative's open side form the
+// convex polygon P ∩ {SideValue <= 0}; it lies in the open convex
+// intersection exactly when all its corners do.
+bool PolygonInUnion(const std::vector<Point>& polygon, const std::vector<DirectedLine>& all_of,
+                    const DirectedLine& alternative) {
+  const std::vector<Point> rest = ClipToClosedLeft(polygon, alternative);
   for (const Point& p : rest) {
     for (const DirectedLine& line : all_of) {
       if (sgn(SideValue(line, p)) <= 0) return false;
     }
   }
   return true;
+}
+
+bool BoxInUnion(const ExactBox& box, const std::vector<DirectedLine>& all_of,
+                const DirectedLine& alternative) {
+  const std::array<Point, 4> corners = CornersOf(box);
+  return PolygonInUnion(std::vector<Point>(corners.begin(), corners.end()), all_of, alternative);
 }
 
 }  // namespace check

@@ -50,6 +50,23 @@ bool BoxMeetsVerticalRay(const ExactBox& box, const Point& start, bool downward)
 bool BoxInUnion(const ExactBox& box, const std::vector<DirectedLine>& all_of,
                 const DirectedLine& alternative);
 
+// Convex polygons are given by their corners in order around them (either
+// sense); one or two points (a point, a segment) are allowed.
+
+// The convex hull of the points: its corners counterclockwise, without repeats
+// or collinear corners; one or two points when all the points are collinear.
+std::vector<Point> ConvexHull(std::vector<Point> points);
+
+// The closed convex polygons have a point in common.
+bool ConvexPolygonsMeet(const std::vector<Point>& a, const std::vector<Point>& b);
+
+// Every point of the closed convex polygon lies strictly right of the line.
+bool PolygonInOpenHalfPlane(const std::vector<Point>& polygon, const DirectedLine& line);
+
+// As BoxInUnion, for a closed convex polygon.
+bool PolygonInUnion(const std::vector<Point>& polygon, const std::vector<DirectedLine>& all_of,
+                    const DirectedLine& alternative);
+
 // The part of a convex polygon on the closed left side of the line (where
 // SideValue <= 0); empty when nothing of the polygon is there.
 std::vector<Point> ClipToClosedLeft(const std::vector<Point>& polygon, const DirectedLine& line);

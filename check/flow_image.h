@@ -5,6 +5,7 @@
 // the real validated flow or by a stand-in.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ struct MapImage {
   std::string why;  // why the map could not enclose the image, when !ok
   Bounds angle{0, 0}, velocity{0, 0};
   std::vector<TrajectoryPiece> steps;
+  // Optionally a second enclosure of the same states, a zonotope:
+  // { z + t_1 g_1 + ... + t_n g_n : z in [zonotope_angle] x [zonotope_velocity], t_j in [-1, 1] }.
+  bool has_zonotope = false;
+  Bounds zonotope_angle{0, 0}, zonotope_velocity{0, 0};
+  std::vector<std::array<double, 2>> generators;  // (angle, velocity) of each g_j
 };
 
 // Must be safe to call from several threads at once.

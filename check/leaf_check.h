@@ -14,6 +14,16 @@ struct LeafSettings {
   // the whole box may be halved again (a statement that holds on every part
   // of a box holds on the box).
   int max_split_depth = 12;
+  // Keep, for a leaf that needed splitting, its image and why the
+  // Consequence failed on the whole leaf.
+  bool explain = false;
+};
+
+// The checker's image of a whole leaf and the first part of the Consequence
+// that it did not establish there.
+struct LeafFailure {
+  Bounds angle{0, 0}, velocity{0, 0};
+  std::string why;
 };
 
 struct LeafOutcome {
@@ -21,6 +31,8 @@ struct LeafOutcome {
   bool condition_missed = false;  // settled because the Condition holds nowhere on the box
   int extra_pieces = 0;           // boxes made by splitting the leaf further
   std::string why;                // when !ok
+  bool explained = false;         // with settings.explain and extra_pieces > 0
+  LeafFailure whole_leaf;         // when explained
 };
 
 // "leaf condition": the Condition must hold nowhere on the box.

@@ -11,6 +11,12 @@ MapImage RealPeriodMap(Bounds angle, Bounds velocity, bool with_steps) {
   image.why = p.why;
   image.angle = Bounds{p.angle.lo, p.angle.hi};
   image.velocity = Bounds{p.velocity.lo, p.velocity.hi};
+  if (p.ok && p.zonotope.ok) {
+    image.has_zonotope = true;
+    image.zonotope_angle = Bounds{p.zonotope.angle.lo, p.zonotope.angle.hi};
+    image.zonotope_velocity = Bounds{p.zonotope.velocity.lo, p.zonotope.velocity.hi};
+    image.generators.assign(p.zonotope.generators.begin(), p.zonotope.generators.end());
+  }
   image.steps.reserve(p.steps.size());
   for (const StepEnclosure& s : p.steps) {
     image.steps.push_back(TrajectoryPiece{Bounds{s.time.lo, s.time.hi}, Bounds{s.angle.lo, s.angle.hi},

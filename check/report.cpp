@@ -25,10 +25,24 @@ std::string Seconds(double s) {
   return buffer;
 }
 
+std::string Image(const LeafFailure& f) {
+  return Component("angle", f.angle.lo, f.angle.hi) + ", " + Component("velocity", f.velocity.lo, f.velocity.hi);
+}
+
 }  // namespace
 
 std::string DescribeBox(const DoubleBox& box) {
   return Component("angle", box.x_lo, box.x_hi) + ", " + Component("velocity", box.y_lo, box.y_hi);
+}
+
+std::string DescribeExplained(const CertificateOutcome& o) {
+  std::string text;
+  for (const ExplainedLeaf& e : o.explained) {
+    text += "  line " + std::to_string(e.line) + " (" + std::to_string(e.extra_pieces) +
+            " extra pieces): box " + DescribeBox(e.box) + "\n";
+    text += "    image " + Image(e.whole_leaf) + ": " + e.whole_leaf.why + "\n";
+  }
+  return text;
 }
 
 std::string DescribeOutcome(const std::string& name, const CertificateOutcome& o) {

@@ -22,6 +22,9 @@ class HalfLine : public IntersectionPredicates<HalfLine> {
   HalfLine(INTERVAL ax, INTERVAL ay, INTERVAL slope, int dir1, int dir2)
       : Ax(ax), Ay(ay), Slope(slope), Dir1(dir1), Dir2(dir2) {}
 
+  // Every coordinate has finite bounds.
+  bool Finite() const { return AllFinite(Ax, Ay, Slope); }
+
  private:
   friend class IntersectionPredicates<HalfLine>;
   // The tested member is SureNotIntersected; MayIntersected is its negation.

@@ -15,6 +15,9 @@ class HalfLine2 : public IntersectionPredicates<HalfLine2> {
   // surely below A (Qy.sup < Ay.inf). Qx is not kept.
   HalfLine2(INTERVAL ax, INTERVAL ay, INTERVAL qx, INTERVAL qy);
 
+  // Every coordinate has finite bounds.
+  bool Finite() const { return AllFinite(Ax, Ay); }
+
  private:
   friend class IntersectionPredicates<HalfLine2>;
   // The tested member is SureNotIntersected; MayIntersected is its negation.

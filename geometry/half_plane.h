@@ -13,6 +13,9 @@ class HalfPlane : public RegionPredicates<HalfPlane> {
   HalfPlane() = default;
   HalfPlane(INTERVAL ax, INTERVAL ay, INTERVAL bx, INTERVAL by) : Ax(ax), Ay(ay), Bx(bx), By(by) {}
 
+  // Every coordinate has finite bounds.
+  bool Finite() const { return AllFinite(Ax, Ay, Bx, By); }
+
  private:
   friend class RegionPredicates<HalfPlane>;
   // The whole box lies strictly right of the line, for every choice.

@@ -13,6 +13,9 @@ class LineSegment : public IntersectionPredicates<LineSegment> {
   LineSegment() = default;
   LineSegment(INTERVAL ax, INTERVAL bx, INTERVAL ay, INTERVAL by) : Ax(ax), Bx(bx), Ay(ay), By(by) {}
 
+  // Every coordinate has finite bounds.
+  bool Finite() const { return AllFinite(Ax, Bx, Ay, By); }
+
  private:
   friend class IntersectionPredicates<LineSegment>;
   // May the segment have a point in common with the closed box (touching counts)?

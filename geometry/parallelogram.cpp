@@ -36,12 +36,18 @@ bool Parallelogram::SurelyHolds(INTERVAL X, INTERVAL Y) const {
          StrictlyRight(SideOfLine(Cx, Cy, Dx, Dy, X, Y)) && StrictlyRight(SideOfLine(Dx, Dy, Ax, Ay, X, Y));
 }
 
-bool Parallelogram::MayIntersectedAD(INTERVAL X, INTERVAL Y) const { return SegmentMayMeet(Ax, Ay, Dx, Dy, X, Y); }
+// Side tests decide only on finite bounds (argument_forms.h): otherwise May
+// is true and Sure false.
+bool Parallelogram::MayIntersectedAD(INTERVAL X, INTERVAL Y) const {
+  return !Decidable(*this, X, Y) || SegmentMayMeet(Ax, Ay, Dx, Dy, X, Y);
+}
 
-bool Parallelogram::MayIntersectedBC(INTERVAL X, INTERVAL Y) const { return SegmentMayMeet(Cx, Cy, Bx, By, X, Y); }
+bool Parallelogram::MayIntersectedBC(INTERVAL X, INTERVAL Y) const {
+  return !Decidable(*this, X, Y) || SegmentMayMeet(Cx, Cy, Bx, By, X, Y);
+}
 
 bool Parallelogram::MayIntersectedABCD(INTERVAL X, INTERVAL Y) const {
-  return SegmentMayMeet(Ax, Ay, Bx, By, X, Y) || SegmentMayMeet(Cx, Cy, Dx, Dy, X, Y);
+  return !Decidable(*this, X, Y) || SegmentMayMeet(Ax, Ay, Bx, By, X, Y) || SegmentMayMeet(Cx, Cy, Dx, Dy, X, Y);
 }
 
 bool Parallelogram::MayIntersectedADBC(INTERVAL X, INTERVAL Y) const {
@@ -50,11 +56,11 @@ bool Parallelogram::MayIntersectedADBC(INTERVAL X, INTERVAL Y) const {
 
 // A side surely meets the box when one of its end corners surely lies in it.
 bool Parallelogram::SureIntersectedAD(INTERVAL X, INTERVAL Y) const {
-  return PointSurelyInBox(Ax, Ay, X, Y) || PointSurelyInBox(Dx, Dy, X, Y);
+  return Decidable(*this, X, Y) && (PointSurelyInBox(Ax, Ay, X, Y) || PointSurelyInBox(Dx, Dy, X, Y));
 }
 
 bool Parallelogram::SureIntersectedBC(INTERVAL X, INTERVAL Y) const {
-  return PointSurelyInBox(Cx, Cy, X, Y) || PointSurelyInBox(Bx, By, X, Y);
+  return Decidable(*this, X, Y) && (PointSurelyInBox(Cx, Cy, X, Y) || PointSurelyInBox(Bx, By, X, Y));
 }
 
 // The end corners of AB and CD are all four corners, and so are those of AD and BC.

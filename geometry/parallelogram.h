@@ -23,6 +23,9 @@ class Parallelogram : public RegionPredicates<Parallelogram> {
                 INTERVAL dy)
       : Ax(ax), Ay(ay), Bx(bx), By(by), Cx(cx), Cy(cy), Dx(dx), Dy(dy) {}
 
+  // Every coordinate has finite bounds.
+  bool Finite() const { return AllFinite(Ax, Ay, Bx, By, Cx, Cy, Dx, Dy); }
+
   // MayIn, SureIn, SureNotIn and MayNotIn come from RegionPredicates.
 
   // May the box meet a side of the group (closed segments, touching counts)?

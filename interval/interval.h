@@ -2,9 +2,17 @@
 // arithmetic. Every operation takes its own rounding guard (rounding.h), so the
 // result encloses the exact result whatever rounding mode the caller had, and
 // the caller's mode is left as it was.
+//
+// Non-finite bounds. An infinite bound stands for an unbounded end: results
+// enclose every real result, and 0 times an infinite bound counts as 0 (the
+// product [0, 1] * [1, inf] is [0, inf]). A NaN bound carries no information:
+// sums and differences keep it, a product with it is [NaN, NaN], Sin and Cos
+// give [-1, 1]. Every comparison with NaN is false, so code that decides
+// something from bounds must check IsFinite first (the geometry predicates do).
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <iosfwd>
 
 #include "interval/rounding.h"
@@ -61,12 +69,47 @@ inline INTERVAL sub(const INTERVAL& x, const INTERVAL& y) noexcept {
                               clean_zero(rounding::sub_up(x.sup, y.inf)));
 }
 
+inline bool finite_bounds(const INTERVAL& x) noexcept { return std::isfinite(x.inf) && std::isfinite(x.sup); }
+
+// A cheap screen for the products: t - t is 0 for a finite sum t and NaN for
+// an infinite or NaN one, so a false answer proves all four bounds finite.
+// True also when the sum merely overflows; the careful path serves then too.
+inline bool may_be_unbounded(double a, double b, double c, double d) noexcept {
+  const double t = (a + b) + (c + d);
+  return !(t - t == 0.0);
+}
+
+// A corner product of operands with an infinite bound. A bound of +-inf stands
+// for an end that is not bounded, so 0 times it is the product of 0 with some
+// real: 0, where IEEE arithmetic gives NaN. Every other product of finite or
+// infinite factors is the limit of the real products, rounded up.
+inline double unbounded_corner(double a, double b) noexcept { return (a == 0.0 || b == 0.0) ? 0.0 : a * b; }
+
+// The product when some operand bound is infinite or NaN. A NaN bound carries
+// no information, and the result is [NaN, NaN] so that it stays visible:
+// every comparison with it is false, and the predicates refuse it.
+inline INTERVAL mul_unbounded(const INTERVAL& x, const INTERVAL& y) noexcept {
+  if (std::isnan(x.inf) || std::isnan(x.sup) || std::isnan(y.inf) || std::isnan(y.sup)) {
+    return INTERVAL::FromBounds(NAN, NAN);
+  }
+  double nxi = -x.inf, nxs = -x.sup;
+  rounding::fence(nxi);
+  rounding::fence(nxs);
+  const double hi = max2(max2(unbounded_corner(x.inf, y.inf), unbounded_corner(x.inf, y.sup)),
+                         max2(unbounded_corner(x.sup, y.inf), unbounded_corner(x.sup, y.sup)));
+  const double nlo = max2(max2(unbounded_corner(nxi, y.inf), unbounded_corner(nxi, y.sup)),
+                          max2(unbounded_corner(nxs, y.inf), unbounded_corner(nxs, y.sup)));
+  return INTERVAL::FromBounds(clean_zero(-nlo), clean_zero(hi));
+}
+
 // Upper bound: the largest corner product rounded up. Lower bound: minus the
 // largest corner product of -x and y rounded up. All eight products are
 // formed and combined with max: branch-free code measured faster than picking
 // the two extreme corners by the signs of the bounds, and it needs no case
-// analysis for -0 bounds.
+// analysis for -0 bounds. With finite bounds no product is NaN, so max sees
+// every one of them; other operands take the path above.
 inline INTERVAL mul(const INTERVAL& x, const INTERVAL& y) noexcept {
+  if (may_be_unbounded(x.inf, x.sup, y.inf, y.sup)) return mul_unbounded(x, y);
   double nxi = -x.inf, nxs = -x.sup;
   rounding::fence(nxi);
   rounding::fence(nxs);
@@ -77,6 +120,7 @@ inline INTERVAL mul(const INTERVAL& x, const INTERVAL& y) noexcept {
 
 // Product with a real: the same rule with the two products each bound can be.
 inline INTERVAL mul(const INTERVAL& x, double r) noexcept {
+  if (may_be_unbounded(x.inf, x.sup, r, 0.0)) return mul_unbounded(x, INTERVAL::FromBounds(r, r));
   double nr = -r;
   rounding::fence(nr);
   const double hi = max2(x.inf * r, x.sup * r);
@@ -87,6 +131,8 @@ inline INTERVAL mul(const INTERVAL& x, double r) noexcept {
 }  // namespace interval_detail
 
 inline double Inf(const INTERVAL& x) noexcept { return x.inf; }
+// Both bounds are finite: neither infinite nor NaN.
+inline bool IsFinite(const INTERVAL& x) noexcept { return interval_detail::finite_bounds(x); }
 inline double Sup(const INTERVAL& x) noexcept { return x.sup; }
 
 inline INTERVAL Hull(double a, double b) noexcept { return INTERVAL(a, b); }

@@ -45,6 +45,23 @@ TEST_F(CheckerCli, HelpAndBadArguments) {
   }
 }
 
+TEST_F(CheckerCli, ExplainListsTheLeavesThatWereSplit) {
+  // The root as one leaf: the stand-in image of the whole box is too wide.
+  Write("Result/Cond12.cert", check_test::Header("Cond12") + "leaf consequence\nend 1\n");
+  Write("Result/Cond13.cert", Valid12());  // misnamed: rejected, nothing to explain
+  EXPECT_EQ(Run({"--explain"}), kExitRejected) << out_.str();
+  const std::string& text = out_.str();
+  const size_t leaf = text.find("\n  line 4 (");
+  ASSERT_NE(leaf, std::string::npos) << text;
+  EXPECT_NE(text.find("box angle [0x0p+0, 0x1.91eb851eb851fp+2] = [0, 6.2800000000000002]", leaf), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n    image angle [", leaf), std::string::npos) << text;
+  EXPECT_NE(text.find("may meet", leaf), std::string::npos) << text;
+  EXPECT_EQ(text.find("  line ", leaf + 2), std::string::npos) << text;  // one leaf only
+  EXPECT_EQ(Run({}), kExitRejected);
+  EXPECT_EQ(out_.str().find("  line "), std::string::npos);  // nothing without --explain
+}
+
 TEST_F(CheckerCli, NoCertificatesIsBadInput) {
   Write("Result/Cond12_dat.txt", "CPU time (sec):0\n");
   EXPECT_EQ(Run({}), kExitBadInput);

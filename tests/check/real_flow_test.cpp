@@ -39,6 +39,31 @@ TEST(RealFlow, Cond4LeafNeedsItsTrajectory) {
   EXPECT_TRUE(VerifyLeaf(Statement::Cond4, leaf, RealPeriodMap, LeafSettings{0}).ok);
 }
 
+// A leaf of the real Cond12 and Cond32 proofs near the top of M. Its image
+// is a thin sliver whose box, moved by one turn, reaches above the line
+// through P and V at its upper left corner; the polygon where the box meets
+// the flow map's zonotope lies below that line. With the box alone the
+// checker had to halve this leaf; with the polygon it settles it whole.
+TEST(RealFlow, ThinImageIsSettledWithoutSplitting) {
+  const Leaf leaf{1, DoubleBox{0x1.4cd70a3d70a3fp+1, 0x1.4e68f5c28f5c4p+1, 0x0p+0, 0x1p-7}, Claim::Consequence};
+  const PeriodMapFunction box_only = [](Bounds a, Bounds v, bool steps) {
+    MapImage m = RealPeriodMap(a, v, steps);
+    m.has_zonotope = false;
+    return m;
+  };
+  for (Statement s : {Statement::Cond12, Statement::Cond32}) {
+    SCOPED_TRACE(NameOf(s));
+    const LeafOutcome before = VerifyLeaf(s, leaf, box_only, LeafSettings{0});
+    EXPECT_FALSE(before.ok);
+    EXPECT_NE(before.why.find(s == Statement::Cond12 ? "below the line P-V" : "the segment V-P"), std::string::npos)
+        << before.why;
+    EXPECT_TRUE(VerifyLeaf(s, leaf, box_only, LeafSettings{1}).ok);
+    const LeafOutcome after = VerifyLeaf(s, leaf, RealPeriodMap, LeafSettings{0});
+    EXPECT_TRUE(after.ok) << after.why;
+    EXPECT_EQ(after.extra_pieces, 0);
+  }
+}
+
 class CheckProgram : public ScratchDirTest {
  protected:
   void SetUp() override {

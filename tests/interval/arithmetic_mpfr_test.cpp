@@ -4,6 +4,7 @@
 // acceptable), and exact results at points inside the operands must lie in it.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include <string>
@@ -132,6 +133,20 @@ TEST_F(UnaryOperations, DiamIsTheWidthRoundedUp) {
     const INTERVAL x = gen.Interval();
     const double width_up = reference::Apply(mpfr_sub, x.sup, x.inf, MPFR_RNDU).Up();
     ASSERT_EQ(Diam(x), width_up) << Hex(x);
+  }
+}
+
+// Widths that are not doubles, so that Diam must round: the result is the
+// least double not below the exact width.
+TEST_F(UnaryOperations, DiamRoundsAWidthThatIsNotADoubleUp) {
+  const INTERVAL cases[] = {INTERVAL(-std::ldexp(1.0, -54), 1.0), INTERVAL(0.1, 1e20),
+                            INTERVAL(-1.0, std::ldexp(1.0, -60)), INTERVAL(std::ldexp(1.0, -200), 1.0), 
+                            INTERVAL(-DBL_MAX, DBL_MAX),          INTERVAL(-0.3, 0.7)};
+  for (const INTERVAL& x : cases) {
+    const Real exact = reference::Apply(mpfr_sub, x.sup, x.inf, MPFR_RNDN);
+    ASSERT_NE(exact.Down(), exact.Up()) << Hex(x) << ": the width is a double, the case shows nothing";
+    const double d = Diam(x);
+    EXPECT_EQ(d, exact.Up()) << Hex(x) << " gave " << Hex(d);
   }
 }
 

@@ -24,11 +24,14 @@ using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 constexpr int kCases = 2500;
 constexpr int kPointsPerCase = 2;
 constexpr int kReportedFailures = 5;
-// Allowed distance of a bound beyond the exact range rounded outward: the
-// reduced argument is known to about an ulp, which counts double in the result
-// when the result lies just below a power of two and the reduced argument just
-// above it, and the polynomial adds about one more.
-constexpr int kTightUlps = 3;
+// Allowed distance of a bound beyond the exact range rounded outward. The
+// reduced argument r is enclosed in an interval about an ulp wide, and an ulp
+// of r counts as two ulps of the result when the result lies just below a
+// power of two and r just above one; the series kernel takes r and r^2 as
+// independent and rounds each Horner step outward, which adds about two more.
+// The worst seen over 4 * 10^7 narrow arguments below 40 is 4 ulps (for
+// example the cases of kHardCases); 5 leaves one ulp of margin.
+constexpr int kTightUlps = 5;
 
 // Precision that keeps the multiples of pi near x exact far below a double's
 // spacing there.
@@ -115,7 +118,7 @@ class TrigArguments {
   explicit TrigArguments(unsigned long seed) : gen_(seed) {}
 
   INTERVAL Next() {
-    switch (gen_.Pick(9)) {
+    switch (gen_.Pick(10)) {
       case 0:  // narrow, the flow map's case
         return Around(gen_.Uniform(-40.0, 40.0), std::ldexp(1.0, -gen_.Pick(50)));
       case 1:  // a point, any magnitude class
@@ -137,6 +140,11 @@ class TrigArguments {
       }
       case 7:  // near a large multiple of pi/2 inside the fast range
         return INTERVAL(UlpsUp(NearMultipleOfHalfPi(gen_.Sign() * gen_.Pick(660000)), gen_.Pick(3)));
+      case 8: {  // beyond 2^20 (the MPFR path), up to a few quadrants wide around an extremum or a zero
+        const double c = NearMultipleOfHalfPi(std::round(gen_.Sign() * std::ldexp(gen_.Uniform(1.0, 2.0), 21 + gen_.Pick(28))));
+        const double ulp = std::nextafter(std::fabs(c), HUGE_VAL) - std::fabs(c);
+        return Around(c, gen_.Pick(3) == 0 ? ulp * (1 + gen_.Pick(4)) : gen_.Uniform(ulp, 4.0));
+      }
       default:  // any interval of the general mix
         return gen_.Interval();
     }
@@ -191,6 +199,31 @@ TEST_P(TrigAgainstMpfr, EnclosesTheExactRangeWithinAFewUlps) {
 
 INSTANTIATE_TEST_SUITE_P(Functions, TrigAgainstMpfr, ::testing::Values(kSin, kCos),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Arguments found by wide random searches to give the widest bounds (4 ulps
+// beyond the exact range, or 2 for the first), kept so that every run checks
+// them.
+struct HardCase {
+  const Function* f;
+  double a, b;
+};
+
+const HardCase kHardCases[] = {
+    {&kSin, -3.7224717922416186, -3.7224717906605895}, {&kSin, 31.928419216963984, 31.928419216963992},
+    {&kSin, -31.937769636334117, -31.937769636334117}, {&kCos, -13.614367643675035, -13.579184305634584},
+    {&kCos, -29.338928255114368, -29.338928255114368}, {&kCos, -39.792763058421109, -39.792763053737296},
+};
+
+TEST(TrigHardCases, EncloseTheExactRangeWithinTheStatedUlps) {
+  for (const HardCase& c : kHardCases) {
+    const INTERVAL x(c.a, c.b);
+    const INTERVAL r = c.f->enclosure(x);
+    const RoundedRange exact = ExactRange(*c.f, x);
+    EXPECT_TRUE(r.inf <= exact.lo && exact.hi <= r.sup) << c.f->name << Hex(x) << " = " << Hex(r);
+    EXPECT_LE(UlpsDown(exact.lo, kTightUlps), r.inf) << c.f->name << Hex(x) << " = " << Hex(r);
+    EXPECT_LE(r.sup, UlpsUp(exact.hi, kTightUlps)) << c.f->name << Hex(x) << " = " << Hex(r);
+  }
+}
 
 // Unbounded or undefined arguments: the whole range [-1, 1] is the only safe
 // answer.

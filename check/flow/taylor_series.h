@@ -1,0 +1,38 @@
+#pragma once
+// Normalised Taylor coefficients u^(i)(t)/i! of the solution of x' = v, v' = cos t - c v - g(x)
+// through a state at time t, optionally with their gradients with respect to that state (the
+// Taylor coefficients of the variational equation). Arguments may be balls: every coefficient then
+// encloses the coefficient of every solution through a point of the balls.
+#include <arb.h>
+
+#include "check/flow/balls.h"
+#include "check/flow/oscillator.h"
+#include "check/flow/settings.h"
+
+namespace check::flow {
+
+struct Series {
+  // Values: coefficient i at index i.
+  BallArray x{kMaxTerms}, v{kMaxTerms};
+  // Gradients: d(coefficient i)/d(state component z) at index z * kMaxTerms + i.
+  BallArray dx{kDim * kMaxTerms}, dv{kDim * kMaxTerms};
+  // Work arrays: sin and cos of x (and their gradients), cos t.
+  BallArray sin_x{kMaxTerms}, cos_x{kMaxTerms}, forcing{kMaxTerms};
+  BallArray dsin_x{kDim * kMaxTerms}, dcos_x{kDim * kMaxTerms};
+  BallArray tmp{2};
+  // Balls around 1/n for n < kMaxTerms (multiplying by them is cheaper than dividing by n),
+  // filled for the precision `inverse_prec`.
+  BallArray inverse{kMaxTerms};
+  slong inverse_prec = 0;
+
+  arb_srcptr coefficient(int component, slong i) const { return component == 0 ? x[i] : v[i]; }
+  arb_srcptr gradient(int component, int z, slong i) const {
+    return component == 0 ? dx[z * kMaxTerms + i] : dv[z * kMaxTerms + i];
+  }
+};
+
+// Coefficients 0..order (order < kMaxTerms) of the solution through (x0, v0) at time t.
+void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcptr v0, slong order,
+                    bool with_gradient, Series& out, slong prec);
+
+}  // namespace check::flow

@@ -1,0 +1,133 @@
+#include "check/image_region.h"
+
+#include <cmath>
+
+#include "check/two_pi.h"
+
+namespace check {
+
+namespace {
+
+std::vector<Point> Corners(const ExactBox& box) {
+  const std::array<Point, 4> c = CornersOf(box);
+  return std::vector<Point>(c.begin(), c.end());
+}
+
+bool Finite(const Bounds& b) { return std::isfinite(b.lo) && std::isfinite(b.hi) && b.lo <= b.hi; }
+
+// The Minkowski sum of a convex polygon and the segment [-g, g].
+std::vector<Point> Swept(const std::vector<Point>& polygon, const Rational& gx, const Rational& gy) {
+  std::vector<Point> points;
+  points.reserve(2 * polygon.size());
+  for (const Point& p : polygon) {
+    points.push_back(Point{p.x - gx, p.y - gy});
+    points.push_back(Point{p.x + gx, p.y + gy});
+  }
+  return ConvexHull(std::move(points));
+}
+
+// The four closed sides of the box as lines whose closed left side holds the box.
+std::vector<Point> ClippedToBox(std::vector<Point> polygon, const ExactBox& b) {
+  const Rational one(1), zero(0);
+  const DirectedLine keep[] = {
+      {{b.x_lo, one}, {b.x_lo, zero}},  // x >= x_lo
+      {{b.x_hi, zero}, {b.x_hi, one}},  // x <= x_hi
+      {{zero, b.y_lo}, {one, b.y_lo}},  // y >= y_lo
+      {{one, b.y_hi}, {zero, b.y_hi}},  // y <= y_hi
+  };
+  for (const DirectedLine& line : keep) {
+    if (polygon.empty()) break;
+    polygon = ClipToClosedLeft(polygon, line);
+  }
+  return ConvexHull(std::move(polygon));
+}
+
+// A downward (upward) ray from `start` meets the polygon exactly where its
+// part down to (up to) beyond the polygon's lowest (highest) corner does.
+Point FarEnd(const std::vector<Point>& polygon, const Point& start, bool downward) {
+  Rational y = start.y;
+  for (const Point& p : polygon) {
+    if (downward ? p.y < y : p.y > y) y = p.y;
+  }
+  const Rational one(1);
+  return Point{start.x, downward ? Rational(y - one) : Rational(y + one)};
+}
+
+}  // namespace
+
+ImageRegion RegionOfBox(const ExactBox& box) { return ImageRegion{box, {}}; }
+
+bool RegionOfImage(const MapImage& image, ImageRegion* region, std::string* why) {
+  region->box = ExactBoxOf(image.angle.lo, image.angle.hi, image.velocity.lo, image.velocity.hi);
+  region->polygon.clear();
+  if (!image.has_zonotope) return true;
+  if (!Finite(image.zonotope_angle) || !Finite(image.zonotope_velocity)) {
+    *why = "the flow map gave a malformed zonotope";
+    return false;
+  }
+  std::vector<Point> zonotope = ConvexHull(Corners(ExactBoxOf(
+      image.zonotope_angle.lo, image.zonotope_angle.hi, image.zonotope_velocity.lo, image.zonotope_velocity.hi)));
+  for (const std::array<double, 2>& g : image.generators) {
+    if (!std::isfinite(g[0]) || !std::isfinite(g[1])) {
+      *why = "the flow map gave a malformed zonotope";
+      return false;
+    }
+    zonotope = Swept(zonotope, Rational(g[0]), Rational(g[1]));
+  }
+  region->polygon = ClippedToBox(std::move(zonotope), region->box);
+  if (region->polygon.empty()) {
+    *why = "the flow map's box and zonotope of the image do not meet";
+    return false;
+  }
+  return true;
+}
+
+ImageRegion MovedByTurns(const ImageRegion& region, int turns) {
+  ImageRegion moved{MovedByTurns(region.box, turns), {}};
+  if (region.polygon.empty() || turns == 0) {
+    moved.polygon = region.polygon;
+    return moved;
+  }
+  // Every point moves by some s in [k*lo, k*hi] (k = turns); the moved set is
+  // the polygon swept along that horizontal segment.
+  const TwoPiBounds& t = TwoPi();
+  const Rational k(turns);
+  const Rational s_lo = k * (turns > 0 ? t.lo : t.hi);
+  const Rational s_hi = k * (turns > 0 ? t.hi : t.lo);
+  std::vector<Point> points;
+  points.reserve(2 * region.polygon.size());
+  for (const Point& p : region.polygon) {
+    points.push_back(Point{p.x + s_lo, p.y});
+    points.push_back(Point{p.x + s_hi, p.y});
+  }
+  moved.polygon = ConvexHull(std::move(points));
+  return moved;
+}
+
+bool RegionMeetsConvexPolygon(const ImageRegion& r, const std::vector<Point>& corners) {
+  if (!BoxMeetsConvexPolygon(r.box, corners)) return false;
+  return r.polygon.empty() || ConvexPolygonsMeet(r.polygon, corners);
+}
+
+bool RegionMeetsSegment(const ImageRegion& r, const Point& e, const Point& f) {
+  if (!BoxMeetsSegment(r.box, e, f)) return false;
+  return r.polygon.empty() || ConvexPolygonsMeet(r.polygon, {e, f});
+}
+
+bool RegionMeetsVerticalRay(const ImageRegion& r, const Point& start, bool downward) {
+  if (!BoxMeetsVerticalRay(r.box, start, downward)) return false;
+  return r.polygon.empty() || ConvexPolygonsMeet(r.polygon, {start, FarEnd(r.polygon, start, downward)});
+}
+
+bool RegionInOpenHalfPlane(const ImageRegion& r, const DirectedLine& line) {
+  if (BoxInOpenHalfPlane(r.box, line)) return true;
+  return !r.polygon.empty() && PolygonInOpenHalfPlane(r.polygon, line);
+}
+
+bool RegionInUnion(const ImageRegion& r, const std::vector<DirectedLine>& all_of,
+                   const DirectedLine& alternative) {
+  if (BoxInUnion(r.box, all_of, alternative)) return true;
+  return !r.polygon.empty() && PolygonInUnion(r.polygon, all_of, alternative);
+}
+
+}  // namespace check
