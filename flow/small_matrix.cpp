@@ -66,9 +66,26 @@ IMat3 operator*(const IMat3& a, const IMat3& b) {
   return r;
 }
 
-IMat3 operator*(const Mat3& a, const IMat3& b) { return ToInterval(a) * b; }
-IMat3 operator*(const IMat3& a, const Mat3& b) { return a * ToInterval(b); }
-IVec3 operator*(const Mat3& m, const IVec3& v) { return ToInterval(m) * v; }
+// With one factor a point, each product is an interval times a double: the
+// same bounds as the product with the point interval, from half the
+// multiplications.
+IMat3 operator*(const Mat3& a, const IMat3& b) {
+  IMat3 r;
+  for (int i = 0; i < kStateDim; ++i)
+    for (int j = 0; j < kStateDim; ++j) r[i][j] = b[0][j] * a[i][0] + b[1][j] * a[i][1] + b[2][j] * a[i][2];
+  return r;
+}
+IMat3 operator*(const IMat3& a, const Mat3& b) {
+  IMat3 r;
+  for (int i = 0; i < kStateDim; ++i)
+    for (int j = 0; j < kStateDim; ++j) r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+  return r;
+}
+IVec3 operator*(const Mat3& m, const IVec3& v) {
+  IVec3 r;
+  for (int i = 0; i < kStateDim; ++i) r[i] = v[0] * m[i][0] + v[1] * m[i][1] + v[2] * m[i][2];
+  return r;
+}
 
 IVec3 Hull(const IVec3& box, const Vec3& point) {
   IVec3 r;

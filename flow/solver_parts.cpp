@@ -13,8 +13,10 @@ double VAR_STEP_CTRL::WrappingLimit(double width) {
 
 double VAR_STEP_CTRL::TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
                                 const IVec3& set_box) const {
-  const double h = TrialStepSize(point, order, atol, error_constant, kSafety);
-  return std::min(h, WrappingLimit(MaxDiam(set_box)));
+  const double width = MaxDiam(set_box);
+  const double target = width < kNarrowWidth ? std::max(atol, kRelativeError * width) : atol;
+  const double h = TrialStepSize(point, order, target, error_constant, kSafety);
+  return std::min(h, WrappingLimit(width));
 }
 
 double VAR_STEP_CTRL::FitToEnd(double tcur, double tend, double* h) {
@@ -33,8 +35,9 @@ bool VAR_STEP_CTRL::Shrink(double* h, int shrinks) {
   return *h >= kMinStep && shrinks < kMaxShrinks;
 }
 
-HOE::HOE(int max_order) : max_order_(max_order) {
+HOE::HOE(int max_order, int order) : max_order_(max_order), order_(std::min(order, max_order)) {
   if (max_order < 1 || max_order > kTaylorCapacity) FlowFatalError("HOE: maximum order out of range");
+  if (order < 1) FlowFatalError("HOE: order out of range");
 }
 
 namespace {
@@ -79,7 +82,8 @@ IHO::IHO(int p, int q) : p_(p), q_(q) {
 }
 
 bool IHO::Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers,
-                  const IVec3& remainder, const IVec3& z, const Vec3& u1, HermiteObreschkoffTerms* terms) const {
+                  const IVec3& remainder, const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
+                  HermiteObreschkoffTerms* terms) const {
   INTERVAL w[kTaylorCapacity + 1];
   for (int i = 0; i <= p_; ++i) w[i] = plus_[i] * h_powers[i];
   const IVec3 f_plus = WeightedTermSum(point, w, p_);
@@ -87,7 +91,7 @@ bool IHO::Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_T
 
   const IVec3 u1i = ToInterval(u1);
   at_u1->Generate(u1i.data(), q_);
-  var->Generate(Hull(z, u1).data(), q_);
+  var->Generate(z_box.data(), std::max(value_order, std::max(p_, q_)), std::max(p_, q_));
   for (int i = 0; i <= q_; ++i) w[i] = minus_[i] * h_powers[i];
   const IVec3 f_minus = WeightedTermSum(*at_u1, w, q_);
   const IMat3 s_minus = WeightedJacobianSum(*var, w, q_);

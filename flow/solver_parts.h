@@ -25,26 +25,37 @@ class CONST_ORDER {
 };
 
 // Variable step size. The bounds keep the effort of one integration small
-// whatever the box: a step that cannot be validated above kMinStep, or an
-// integration that needs more than kMaxSteps accepted steps, stops it.
+// whatever the box: a step that cannot be validated above kMinStep, a set
+// wider than kMaxSetWidth, or an integration that needs more than kMaxSteps
+// accepted steps, stops it.
 class VAR_STEP_CTRL {
  public:
   static constexpr double kSafety = 0.5;      // trial step shortened by this factor
   static constexpr double kMinStep = 1e-4;    // step floor (scaled time; the period is 2)
   static constexpr int kMaxSteps = 600;       // accepted steps per integration
   static constexpr int kMaxShrinks = 20;      // halvings of one trial step
+  // A set wider than this in some component cannot give a useful image (the
+  // angle would span more than a turn), so the integration stops there.
+  static constexpr double kMaxSetWidth = 8.0;
   // On wide sets the error of a step is dominated by terms quadratic in the
   // width of the set, which shorter steps reduce: the step is at most
   // kWrapCoefficient / sqrt(width), but never pushed below kWrapFloor, so a
   // set too wide to be held tight costs at most about 2 / kWrapFloor steps
   // (boxes that wide are bisected by the proof anyway).
   static constexpr double kWrapCoefficient = 0.01;
+  // On narrow sets the terms quadratic in the width are negligible and the
+  // truncation error only has to stay small against the width itself: below
+  // kNarrowWidth the local-error target is kRelativeError times the width
+  // (never below atol).
+  static constexpr double kNarrowWidth = 3e-4;
+  static constexpr double kRelativeError = 1e-7;
   static constexpr double kWrapFloor = 2.0 / 60.0;
   static double WrappingLimit(double width);
   const std::string& GetName() const { return name_; }
 
   // Trial step from the point series at the set's centre (local error near
-  // atol, see TrialStepSize), limited on wide sets by WrappingLimit. Not part
+  // atol, or the relative target on narrow sets, see TrialStepSize), limited
+  // on wide sets by WrappingLimit. Not part
   // of any enclosure: a step that is too long fails its a priori enclosure.
   double TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
                    const IVec3& set_box) const;
@@ -60,25 +71,35 @@ class VAR_STEP_CTRL {
   std::string name_ = "Variable Step Size";
 };
 
-// A priori enclosure over a step by a Taylor series of order m with its
-// remainder over the enclosure itself.
+// A priori enclosure over a step by a Taylor series of order k with its
+// remainder over the enclosure itself. The order only decides which steps
+// validate and how much margin the enclosure carries; the series the tight
+// method needs over the step are evaluated over the validated enclosure
+// afterwards, to whatever order they need.
 class HOE {
  public:
-  explicit HOE(int max_order);
+  // Order used when none is given: well below the method order, since the
+  // remainder of the a priori series only has to fit inside the enclosure,
+  // not be small.
+  static constexpr int kDefaultOrder = 9;
+  explicit HOE(int max_order, int order = kDefaultOrder);
   int GetMaxOrder() const { return max_order_; }
+  int GetOrder() const { return order_; }
   const std::string& GetName() const { return name_; }
   // The a priori enclosure B over the step H from the series over the start
-  // box (see HighOrderEnclosure); the remainder generator is left holding the
-  // series over the validated candidate, which bounds every solution over the
-  // step.
-  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, int m, IVec3* B,
-               IVec3* remainder) const {
-    return HighOrderEnclosure(at_box, remainder_gen, H, m, B, remainder);
+  // box to GetOrder() (see HighOrderEnclosure); the remainder generator is
+  // left holding the series to series_order over a box that holds every
+  // solution over the step.
+  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, int series_order,
+               IVec3* B) const {
+    IVec3 remainder;
+    return HighOrderEnclosure(at_box, remainder_gen, H, order_, B, &remainder, series_order);
   }
 
  private:
   std::string name_ = "HOE Method";
   int max_order_;
+  int order_;
 };
 
 // Interval Hermite-Obreschkoff method with orders p and q:
@@ -104,12 +125,14 @@ class IHO {
   // The terms of the tight enclosure at the step end (see
   // HermiteObreschkoffEnclosure). On entry var holds the series over the start
   // box (Jacobians to order p) and point the series at the centre u; F+ and
-  // S+ come from them, then var is regenerated over z for S-, and at_u1 at
-  // the predictor u1 for F-. The truncation error is ErrorFactor h^(p+q+1)
-  // (y)_(p+q+1) over the a priori enclosure (remainder). False when mid(S-)
-  // is singular.
+  // S+ come from them, then var is regenerated over z_box, a box holding z
+  // and u1, for S- (values to value_order, Jacobians to max(p, q), so that
+  // the next step may use it), and at_u1 at the predictor u1 for F-. The
+  // truncation error is ErrorFactor h^(p+q+1) (y)_(p+q+1) over the a priori
+  // enclosure (remainder). False when mid(S-) is singular.
   bool Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers,
-               const IVec3& remainder, const IVec3& z, const Vec3& u1, HermiteObreschkoffTerms* terms) const;
+               const IVec3& remainder, const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
+               HermiteObreschkoffTerms* terms) const;
 
  private:
   std::string name_ = "IHO Method";

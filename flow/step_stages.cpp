@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdlib>
 
 LohnerSet MakeLohnerSet(const IVec3& box) {
   LohnerSet s;
@@ -33,7 +34,11 @@ IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, in
   for (int c = 0; c < kStateDim; ++c)
     for (int k = 0; k < kStateDim; ++k) {
       INTERVAL acc = weights[0] * gen.Jacobian(0, c, k);
-      for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Jacobian(i, c, k);
+      for (int i = 1; i <= order; ++i) {
+        const INTERVAL& j = gen.Jacobian(i, c, k);
+        if (j.inf == 0.0 && j.sup == 0.0) continue;  // an exactly zero term adds exactly nothing
+        acc += weights[i] * j;
+      }
       s[c][k] = acc;
     }
   return s;
@@ -47,6 +52,12 @@ double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double
     if (mag > 0.0) h = std::min(h, std::pow(atol / (error_constant * mag), 1.0 / i));
   }
   return safety * h;
+}
+
+bool HoldsSet(const IVec3& over, const LohnerSet& s) {
+  for (int c = 0; c < kStateDim; ++c)
+    if (!Subset(s.box[c], over[c]) || !Contains(over[c], s.u[c])) return false;
+  return true;
 }
 
 void ValueTerms(const TAYLOR_VAR_TAD& var, int order, IVec3* terms) {
@@ -67,13 +78,19 @@ IVec3 PolynomialRange(const IVec3* terms, const INTERVAL& t, int m) {
   return p;
 }
 
-// Twice the remainder plus a small absolute margin: a candidate enclosure
-// slightly larger than the remainder estimate it came from.
+// Twice the remainder estimate plus a margin of a small fraction of the
+// polynomial's width (the remainder over the candidate, which spans the whole
+// motion over the step, is often well above the estimate over the start box)
+// and a few ulps: a candidate slightly larger than the enclosure it should
+// turn out to hold. Only the candidate is inflated; the enclosure returned is
+// the left-hand side over it.
 IVec3 Inflate(const IVec3& p, const IVec3& e) {
+  constexpr double kWidthMargin = 1e-4;
   IVec3 b;
   for (int c = 0; c < kStateDim; ++c) {
     const double tiny = 4.0 * std::numeric_limits<double>::epsilon() * Mag(p[c]) + 1e-300;
-    b[c] = p[c] + e[c] * 2.0 + INTERVAL(-tiny, tiny);
+    const double margin = kWidthMargin * Diam(p[c]) + tiny;
+    b[c] = p[c] + e[c] * 2.0 + INTERVAL(-margin, margin);
   }
   return b;
 }
@@ -81,7 +98,8 @@ IVec3 Inflate(const IVec3& p, const IVec3& e) {
 }  // namespace
 
 bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& h, int m, IVec3* B,
-                        IVec3* remainder) {
+                        IVec3* remainder, int series_order) {
+  const int order = std::max(m, series_order);
   const INTERVAL t = Hull(INTERVAL(0.0), h);
   INTERVAL tm(1.0);
   for (int i = 0; i < m; ++i) tm = tm * t;
@@ -93,7 +111,7 @@ bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, cons
   for (int attempt = 0; attempt < kTries; ++attempt) {
     const IVec3 cand = Inflate(p, e);
     if (!AllFinite(cand)) return false;
-    remainder_gen->Generate(cand.data(), m);
+    remainder_gen->Generate(cand.data(), order);
     bool inside = true;
     IVec3 lhs;
     for (int c = 0; c < kStateDim; ++c) {
@@ -133,10 +151,9 @@ bool HermiteObreschkoffEnclosure(const IVec3& f_plus_u, const IMat3& s_plus, con
                                  HermiteObreschkoffTerms* terms) {
   Mat3 g;
   if (!ApproxInverse(Mid(s_minus), &g)) return false;
-  const IMat3 gi = ToInterval(g);
-  terms->GS = gi * s_plus;
-  const IMat3 residual = IntervalIdentity() - gi * s_minus;
-  terms->v = gi * ((f_plus_u - f_minus_u1) + error) + residual * (z - ToInterval(u1));
+  terms->GS = g * s_plus;
+  const IMat3 residual = IntervalIdentity() - g * s_minus;
+  terms->v = g * ((f_plus_u - f_minus_u1) + error) + residual * (z - ToInterval(u1));
   return true;
 }
 
@@ -164,7 +181,7 @@ bool QrRebasis(const Vec3& u1, const HermiteObreschkoffTerms& t, const LohnerSet
   next->r0 = s.r0;
   next->A = q;
   next->r = (qinv * ma) * s.r + qinv * w_shifted;
-  next->box = (ToInterval(u_new) + ToInterval(c1) * s.r0) + ToInterval(q) * next->r;
+  next->box = (ToInterval(u_new) + c1 * s.r0) + q * next->r;
   const IVec3 direct = ((ToInterval(u1) + mc * s.r0) + ma * s.r) + t.v;
   return IntersectInto(direct, &next->box) && IntersectInto(z, &next->box);
 }

@@ -48,8 +48,15 @@ double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double
 //   box + sum_{i=1..m-1} [0,h]^i (y)_i(box) + [0,h]^m (y)_m(B') inside B'
 // makes B' an enclosure of the solutions over the step (high-order enclosure
 // theorem); then they also lie in the left-hand side, which is the B returned.
+// The remainder generator is left holding the series over B' to
+// series_order (at least m; m when not given), so that every coefficient of
+// it bounds that coefficient along every solution over the step.
 bool HighOrderEnclosure(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& h, int m, IVec3* B,
-                        IVec3* remainder);
+                        IVec3* remainder, int series_order = 0);
+
+// True when `over` holds the set's box and its centre u, so that series
+// evaluated over `over` enclose the series over every point of the set.
+bool HoldsSet(const IVec3& over, const LohnerSet& s);
 
 // Coefficients (y)_0..(y)_order of the values of a variational series.
 void ValueTerms(const TAYLOR_VAR_TAD& var, int order, IVec3* terms);

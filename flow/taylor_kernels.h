@@ -58,6 +58,21 @@ void SinCosTerm(const Coef* u, Coef* ju, Coef* s, Coef* k, int n) {
   k[n] = -(kk / dn);
 }
 
+// The same for an argument affine in time ((u)_j = 0 for j >= 2): only the
+// j = 1 term of the sums is left,
+//   (s)_n = ((u)_1 / n) (k)_{n-1},   (k)_n = -((u)_1 / n) (s)_{n-1},
+// that is (s)_n, (k)_n = ((u)_1^n / n!) times sin or cos of (u)_0 and its
+// derivatives, without the O(n) sums.
+template <class Coef>
+void AffineSinCosTerm(const Coef* u, Coef* s, Coef* k, int n) {
+  if (n == 0) {
+    SinCos(u[0], &s[0], &k[0]);
+    return;
+  }
+  const Coef a = u[1] / static_cast<double>(n);
+  s[n] = a * k[n - 1];
+  k[n] = -(a * s[n - 1]);
+}
 
 // A tape constant in the coefficient type: the enclosure itself for the
 // interval types, its midpoint for the approximate double series.

@@ -68,6 +68,9 @@ class TapeTaylorSeries {
       case TapeOp::kTimesConst:
         v[n] = val_[node.a][n] * const_[i];
         break;
+      case TapeOp::kNegate:
+        v[n] = -val_[node.a][n];
+        break;
       case TapeOp::kAdd:
         v[n] = val_[node.a][n] + val_[node.b][n];
         break;
@@ -78,10 +81,16 @@ class TapeTaylorSeries {
         v[n] = ProductTerm(val_[node.a], val_[node.b], n);
         break;
       case TapeOp::kSin:
-        SinCosTerm(val_[node.a], scaled_[i], v, aux_[i], n);
+        if (tape_.affine[node.a])
+          AffineSinCosTerm(val_[node.a], v, aux_[i], n);
+        else
+          SinCosTerm(val_[node.a], scaled_[i], v, aux_[i], n);
         break;
       case TapeOp::kCos:
-        SinCosTerm(val_[node.a], scaled_[i], aux_[i], v, n);
+        if (tape_.affine[node.a])
+          AffineSinCosTerm(val_[node.a], aux_[i], v, n);
+        else
+          SinCosTerm(val_[node.a], scaled_[i], aux_[i], v, n);
         break;
     }
   }

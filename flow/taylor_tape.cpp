@@ -15,3 +15,29 @@ int TaylorTape::Append(TapeOp op, int a, int b, const INTERVAL& c) {
   n.c = c;
   return t->size++;
 }
+
+void TaylorTape::MarkAffineNodes() {
+  for (int i = 0; i < size; ++i) {
+    const TapeNode& n = nodes[i];
+    switch (n.op) {
+      case TapeOp::kVariable:
+        affine[i] = nodes[output[n.a]].op == TapeOp::kConstant;
+        break;
+      case TapeOp::kConstant:
+        affine[i] = true;
+        break;
+      case TapeOp::kConstTimes:
+      case TapeOp::kTimesConst:
+      case TapeOp::kNegate:
+        affine[i] = affine[n.a];
+        break;
+      case TapeOp::kAdd:
+      case TapeOp::kSub:
+        affine[i] = affine[n.a] && affine[n.b];
+        break;
+      default:
+        affine[i] = false;
+        break;
+    }
+  }
+}

@@ -15,6 +15,7 @@ enum class TapeOp : unsigned char {
   kConstant,    // c
   kConstTimes,  // c * a
   kTimesConst,  // a * c
+  kNegate,      // c * a or a * c with c exactly -1: -a, exact
   kAdd,         // a + b
   kSub,         // a - b
   kMul,         // a * b (series product)
@@ -37,6 +38,10 @@ class TaylorTape {
   int size = 0;
   TapeNode nodes[kCapacity];
   int output[kStateDim] = {-1, -1, -1};  // node of each component of f
+  // Node i is affine in time: its series has no coefficient beyond order 1
+  // (a constant, a component whose derivative is a constant, and constant
+  // multiples, sums and differences of such nodes).
+  bool affine[kCapacity] = {};
 
   // Appends a node to the tape being recorded; the handle operations use it.
   static int Append(TapeOp op, int a, int b, const INTERVAL& c);
@@ -47,6 +52,8 @@ class TaylorTape {
   void Record(int n, void (*f)(Handle*, const Handle*));
 
  private:
+  void MarkAffineNodes();
+
   static thread_local TaylorTape* recording_;
 };
 
@@ -71,13 +78,18 @@ class TaylorHandle {
 using TINTERVAL = TaylorHandle<INTERVAL>;
 using TFINTERVAL = TaylorHandle<FINTERVAL>;
 
+// A product with the point -1 is a negation, which is exact: recorded as such
+// (the constant stays in the node).
+inline bool IsMinusOne(const INTERVAL& c) { return c.inf == -1.0 && c.sup == -1.0; }
 template <class C>
 TaylorHandle<C> operator*(const INTERVAL& c, const TaylorHandle<C>& a) {
-  return TaylorHandle<C>::AtNode(TaylorTape::Append(TapeOp::kConstTimes, a.node, -1, c));
+  const TapeOp op = IsMinusOne(c) ? TapeOp::kNegate : TapeOp::kConstTimes;
+  return TaylorHandle<C>::AtNode(TaylorTape::Append(op, a.node, -1, c));
 }
 template <class C>
 TaylorHandle<C> operator*(const TaylorHandle<C>& a, const INTERVAL& c) {
-  return TaylorHandle<C>::AtNode(TaylorTape::Append(TapeOp::kTimesConst, a.node, -1, c));
+  const TapeOp op = IsMinusOne(c) ? TapeOp::kNegate : TapeOp::kTimesConst;
+  return TaylorHandle<C>::AtNode(TaylorTape::Append(op, a.node, -1, c));
 }
 template <class C>
 TaylorHandle<C> operator*(const TaylorHandle<C>& a, const TaylorHandle<C>& b) {
@@ -115,4 +127,5 @@ void TaylorTape::Record(int n, void (*f)(Handle*, const Handle*)) {
     output[i] = yp[i].node;
   }
   recording_ = outer;
+  MarkAffineNodes();
 }

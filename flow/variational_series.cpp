@@ -72,6 +72,9 @@ void TapeVariationalSeries::EvalDerivNode(int i, int n) {
     case TapeOp::kTimesConst:
       for (int k = 0; k < dim; ++k) d[k] = deriv_[node.a][n][k] * node.c;
       break;
+    case TapeOp::kNegate:
+      for (int k = 0; k < dim; ++k) d[k] = -deriv_[node.a][n][k];
+      break;
     case TapeOp::kAdd:
       for (int k = 0; k < dim; ++k) d[k] = deriv_[node.a][n][k] + deriv_[node.b][n][k];
       break;

@@ -24,6 +24,7 @@ VODE_SOLVER::~VODE_SOLVER() = default;
 
 void VODE_SOLVER::InitSolver() {
   stats_.Reset();
+  var_over_ = false;
   flags_.FirstStep = true;
   t0_ = ode_->GetT0();
   tcur_ = t0_;
@@ -56,27 +57,41 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   point.Generate(u.data(), p);
   point.GenerateApprox(set_.u.data(), k);
   double h = trial_step > 0.0 ? trial_step : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box);
-  // Series over a box holding the start set and u: values to order m for B,
-  // Jacobians to order p for the mean-value form and S+.
-  var.Generate(Hull(set_.box, set_.u).data(), m, p);
+  // Series over a box holding the start set and u: values to the a priori
+  // order for B, Jacobians to order p for the mean-value form and S+. The
+  // series the previous step left over its first enclosure serves when that
+  // box holds the start set and u (the start box was cut to it); otherwise it
+  // is evaluated afresh.
+  const int ka = hoe_->GetOrder();
+  if (!var_over_ || !HoldsSet(var_box_, set_))
+    var.Generate(Hull(set_.box, set_.u).data(), VarValueOrder(), VarDerivOrder());
+  var_over_ = false;
   IVec3 at_box[kTaylorCapacity + 1];
-  ValueTerms(var, m, at_box);
+  ValueTerms(var, ka, at_box);
 
   StepSpan span;
-  IVec3 B, rem;
-  if (!APrioriEnclosure(tend, h, at_box, &span, &B, &rem)) return Fail(StepFailure::kAPrioriEnclosure);
+  IVec3 B;
+  if (!APrioriEnclosure(tend, h, at_box, &span, &B)) return Fail(StepFailure::kAPrioriEnclosure);
   INTERVAL hp[kTaylorCapacity + 2];
   Powers(span.H, m, hp);
+  // The remainder generator holds the series over a box holding every
+  // solution over the step; it bounds the remainders: (y)_(p+1) for z, (y)_m
+  // for the truncation error.
+  const TAYLOR_ODE_TAD& over_b = data_->Remainder();
+  const IVec3 rem = TermsAt(over_b, m);
 
   const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
   // z only bounds the residual of the implicit formula and the box of S-, so
-  // a mean-value form of order p serves; its remainder (y)_(p+1) is taken over
-  // the validated candidate.
-  const IVec3 z = MeanValueEnclosure(point, var, TermsAt(data_->Remainder(), p + 1), hp, p, set_);
+  // a mean-value form of order p serves.
+  IVec3 z = MeanValueEnclosure(point, var, TermsAt(over_b, p + 1), hp, p, set_);
   const bool z_wider_than_b = MaxDiam(z) > MaxDiam(B) || !AllFinite(z);
+  // B holds every solution at the step end as well, so z is cut to it; on
+  // wide sets B is the tighter of the two in some components.
+  if (!IntersectInto(B, &z)) return Fail(StepFailure::kInconsistent);
 
   HermiteObreschkoffTerms terms;
-  if (!iho_->Enclose(point, &var, &data_->IntervalSolution(), hp, rem, z, u1, &terms))
+  const IVec3 z_box = Hull(z, u1);
+  if (!iho_->Enclose(point, &var, &data_->IntervalSolution(), hp, rem, z_box, z, u1, VarValueOrder(), &terms))
     return Fail(z_wider_than_b ? StepFailure::kFirstEnclosureTooWide : StepFailure::kSingularJacobian);
   LohnerSet next;
   // B holds the solutions at the step end too, so the end box is cut to it
@@ -84,16 +99,17 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(B, &next.box) || !AllFinite(next.box))
     return Fail(StepFailure::kInconsistent);
   Accept(next, span.t_next, B);
+  var_over_ = true;
+  var_box_ = z_box;
   return true;
 }
 
-bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B,
-                                   IVec3* rem) {
-  const int m = iho_->GetMethodOrder();
+bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B) {
   for (int shrink = 0;; ++shrink) {
     span->t_next = VAR_STEP_CTRL::FitToEnd(tcur_, tend, &h);
     span->H = INTERVAL(span->t_next) - INTERVAL(tcur_);
-    if (span->t_next != tcur_ && hoe_->Enclose(at_box, &data_->Remainder(), span->H, m, B, rem)) return true;
+    if (span->t_next != tcur_ && hoe_->Enclose(at_box, &data_->Remainder(), span->H, iho_->GetMethodOrder(), B))
+      return true;
     ++stats_.RejectedSteps;
     if (!VAR_STEP_CTRL::Shrink(&h, shrink)) return false;
   }
@@ -146,12 +162,16 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
   const double start = ThreadCpuSeconds();
   if (!cont) InitSolver();
   const size_t first_record = Solutions.size();
-  enum class Stop { kReached, kStepFailed, kBudget } stop = Stop::kReached;
+  enum class Stop { kReached, kStepFailed, kBudget, kTooWide } stop = Stop::kReached;
   {
     rounding::RoundUpward up;
     while (tcur_ != t) {
       if (stats_.AcceptedSteps >= VAR_STEP_CTRL::kMaxSteps) {
         stop = Stop::kBudget;
+        break;
+      }
+      if (MaxDiam(set_.box) > VAR_STEP_CTRL::kMaxSetWidth) {
+        stop = Stop::kTooWide;
         break;
       }
       if (!Step(t)) {
@@ -166,6 +186,9 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
     FlowMessageStream() << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << " (" << FailureText(failure_)
                         << "); integration stopped\n";
   }
+  if (stop == Stop::kTooWide)
+    FlowMessageStream() << "VODE_SOLVER: set wider than " << VAR_STEP_CTRL::kMaxSetWidth << " at t = " << tcur_
+                        << "; integration stopped\n";
   if (stop == Stop::kBudget)
     FlowMessageStream() << "VODE_SOLVER: step budget of " << VAR_STEP_CTRL::kMaxSteps << " spent at t = " << tcur_
               << "; integration stopped\n";

@@ -5,6 +5,8 @@
 // Solutions.
 #pragma once
 
+#include <algorithm>
+
 #include "flow/ode_numeric.h"
 #include "flow/solver_parts.h"
 #include "flow/step_stages.h"
@@ -54,10 +56,14 @@ class VODE_SOLVER {
   };
   // Fits the trial step h to tend and halves it until the a priori enclosure
   // validates; false when the step control gives up.
-  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B, IVec3* rem);
+  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B);
   bool Fail(StepFailure why);
   // Records the step and makes next the current set.
   void Accept(const LohnerSet& next, double t_next, const IVec3& B);
+  // Orders of the variational series over a box: values for the a priori
+  // enclosure and the Hermite-Obreschkoff sums, Jacobians for both sums.
+  int VarValueOrder() const { return std::max(hoe_->GetOrder(), VarDerivOrder()); }
+  int VarDerivOrder() const { return std::max(iho_->GetP(), iho_->GetQ()); }
   void WriteReport() const;
   void WriteSteps(size_t first) const;
 
@@ -75,4 +81,8 @@ class VODE_SOLVER {
   IVec3 init_box_{};
   LohnerSet set_;
   StepFailure failure_ = StepFailure::kNone;
+  // The variational generator holds the series over var_box_ (left by the
+  // latest accepted step).
+  bool var_over_ = false;
+  IVec3 var_box_{};
 };

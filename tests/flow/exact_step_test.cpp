@@ -220,7 +220,9 @@ TEST(PendulumConstants, EveryConstantOnTheTapeEnclosesItsExactValue) {
   std::vector<Known> known = {{"pi", Real::Pi(), 0}, {"1/10", Real(1.0) / Real(10.0), 0}, {"-1", Real(-1.0), 0}};
   for (int i = 0; i < tape.size; ++i) {
     const TapeNode& n = tape.nodes[i];
-    if (n.op != TapeOp::kConstant && n.op != TapeOp::kConstTimes && n.op != TapeOp::kTimesConst) continue;
+    if (n.op != TapeOp::kConstant && n.op != TapeOp::kConstTimes && n.op != TapeOp::kTimesConst &&
+        n.op != TapeOp::kNegate)
+      continue;
     bool matched = false;
     for (Known& k : known)
       if (Encloses(n.c, k.value)) {

@@ -5,6 +5,7 @@
 #include <random>
 #include <regex>
 
+#include "flow/solution.h"
 #include "tests/flow/support/hp_pendulum.h"
 #include "tests/flow/support/map_harness.h"
 #include "tests/flow/support/reference_tables.h"
@@ -96,8 +97,15 @@ TEST(MapContainment, HighPrecisionIntegratorReproducesTheTable) {
 }
 
 // Wide boxes end quickly with an image that holds every table point's end
-// state, or with "Eroor" and no image.
+// state, or with "Eroor" and no image. The whole starting box spreads beyond
+// any use within a few steps and stops there.
 TEST(MapContainment, WideBoxesReturnAnEnclosureOrEroor) {
+  {
+    const MapRun whole = RunMap(SearchingArea(INTERVAL(0.0, 6.28), INTERVAL(-2.0, 2.0)));
+    EXPECT_EQ(Dimension(whole.image), 0);
+    EXPECT_NE(whole.err.find("set wider than"), std::string::npos) << whole.err;
+    EXPECT_LT(Solutions.size(), 20u);
+  }
   std::vector<SearchingArea> boxes = {SearchingArea(INTERVAL(0.0, 6.28), INTERVAL(-2.0, 2.0))};
   for (double a : {0.5, 2.0, 3.5, 5.5})
     for (double w : {-1.5, 0.0, 1.5}) boxes.push_back(BoxAround(a, w, 0.5));
@@ -109,7 +117,7 @@ TEST(MapContainment, WideBoxesReturnAnEnclosureOrEroor) {
       static const std::regex kMessage(
           R"(VODE_SOLVER: (cannot validate a step at t = \S+ \((no a priori enclosure above the step floor|)"
           R"(first enclosure too wide|singular Jacobian of the implicit formula|inconsistent enclosures)\)|)"
-          R"(step budget of \d+ spent at t = \S+); integration stopped\n)");
+          R"(set wider than \S+ at t = \S+|step budget of \d+ spent at t = \S+); integration stopped\n)");
       EXPECT_TRUE(std::regex_match(run.err, kMessage)) << box << ": " << run.err;
       continue;
     }

@@ -147,6 +147,25 @@ bool EnclosesRational(const IVec3& box, const QVec& y) {
 // in GS, x0 in r0, x in r, w in v must satisfy y = u' + C' x0 + A' x' for an x'
 // in r', and lie in the box. The spread of GS makes the second-order term
 // (GS C - C') r0 matter, so leaving it out of r' fails here.
+// A step reuses the series over the previous step's first enclosure only when
+// that box holds the whole new set and its centre.
+TEST(SeriesReuse, OnlyWhenTheBoxHoldsTheSetAndItsCentre) {
+  LohnerSet s = MakeLohnerSet({INTERVAL(0.9, 1.1), INTERVAL(2.3, 2.5), INTERVAL(-0.25, -0.15)});
+  const IVec3 over = {INTERVAL(0.8, 1.2), INTERVAL(2.3, 2.6), INTERVAL(-0.3, -0.15)};
+  EXPECT_TRUE(HoldsSet(over, s));
+  for (int c = 0; c < kStateDim; ++c) {
+    SCOPED_TRACE(c);
+    IVec3 short_above = over, short_below = over;
+    short_above[c].sup = s.box[c].sup - 1e-9;
+    short_below[c].inf = s.box[c].inf + 1e-9;
+    EXPECT_FALSE(HoldsSet(short_above, s));
+    EXPECT_FALSE(HoldsSet(short_below, s));
+    LohnerSet off_centre = s;
+    off_centre.u[c] = over[c].sup + 1e-3;  // a centre outside its own box
+    EXPECT_FALSE(HoldsSet(over, off_centre));
+  }
+}
+
 TEST(QrRebasis, NewSetHoldsEveryImagePointWithItsInitialOffset) {
   std::mt19937_64 rng(20261222);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -205,32 +224,42 @@ struct HoeCase {
   bool valid;
 };
 
+// Validated at order m, with the series over the candidate kept to order 17
+// (what the tight method needs); every coefficient of it must hold along the
+// trajectories.
 TEST(HighOrderEnclosure, HoldsTrajectoriesOverTheStepOrFailsForLongSteps) {
   const HoeCase cases[] = {{2.4, -0.2, 0.0, 0.1, true},  {3.0, 1.0, 1e-3, 0.2, true},  {0.5, 0.3, 0.05, -0.15, true},
                            {1.0, 1.8, 0.3, 0.05, true},  {2.4, -0.2, 0.0, 1.5, false}, {1.0, 1.8, 0.5, 3.0, false}};
   PendulumTaylGenVAR var;
   PendulumTaylGenODE rem;
-  const int m = 17;
-  for (const HoeCase& c : cases) {
-    const IVec3 box = {INTERVAL(0.0), INTERVAL(c.y2 - c.r, c.y2 + c.r), INTERVAL(c.y3 - c.r, c.y3 + c.r)};
-    var.Generate(box.data(), m);
-    IVec3 terms[kTaylorCapacity + 1];
-    ValueTerms(var, m, terms);
-    IVec3 B, remainder;
-    const bool ok = HighOrderEnclosure(terms, &rem, INTERVAL(c.h), m, &B, &remainder);
-    EXPECT_EQ(ok, c.valid) << c.y2 << " " << c.h;
-    if (!ok) continue;
-    for (double s2 : {-1.0, 0.0, 1.0})
-      for (double s3 : {-1.0, 1.0}) {
-        const HpState y0 = HpStart(0.0, c.y2 + s2 * c.r, c.y3 + s3 * c.r);
-        for (double f : {0.0, 0.2, 0.5, 0.9, 1.0}) {
-          const HpState y = HpAdvance(y0, f * c.h);
-          for (int i = 0; i < 3; ++i) EXPECT_TRUE(Encloses(B[i], y[i])) << c.y2 << " " << c.h << " t " << f;
+  constexpr int kSeries = 17;
+  for (const int m : {17, 9}) {
+    for (const HoeCase& c : cases) {
+      SCOPED_TRACE(m);
+      const IVec3 box = {INTERVAL(0.0), INTERVAL(c.y2 - c.r, c.y2 + c.r), INTERVAL(c.y3 - c.r, c.y3 + c.r)};
+      var.Generate(box.data(), m);
+      IVec3 terms[kTaylorCapacity + 1];
+      ValueTerms(var, m, terms);
+      IVec3 B, remainder;
+      const bool ok = HighOrderEnclosure(terms, &rem, INTERVAL(c.h), m, &B, &remainder, kSeries);
+      EXPECT_EQ(ok, c.valid) << c.y2 << " " << c.h;
+      if (!ok) continue;
+      for (double s2 : {-1.0, 0.0, 1.0})
+        for (double s3 : {-1.0, 1.0}) {
+          const HpState y0 = HpStart(0.0, c.y2 + s2 * c.r, c.y3 + s3 * c.r);
+          for (double f : {0.0, 0.2, 0.5, 0.9, 1.0}) {
+            const HpState y = HpAdvance(y0, f * c.h);
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(Encloses(B[i], y[i])) << c.y2 << " " << c.h << " t " << f;
+          }
         }
+      // The remainder coefficient and the kept series enclose the coefficients
+      // along those trajectories.
+      const std::vector<HpState> hp = HpTaylorCoefficients(HpAdvance(HpStart(0.0, c.y2, c.y3), 0.5 * c.h), kSeries);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Encloses(remainder[i], hp[m][i])) << c.y2;
+        for (int n = m; n <= kSeries; ++n) EXPECT_TRUE(Encloses(rem.Term(n, i), hp[n][i])) << c.y2 << " order " << n;
       }
-    // The remainder coefficient encloses (y)_m along those trajectories.
-    const std::vector<HpState> hp = HpTaylorCoefficients(HpAdvance(HpStart(0.0, c.y2, c.y3), 0.5 * c.h), m);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Encloses(remainder[i], hp[m][i])) << c.y2;
+    }
   }
 }
 
@@ -309,10 +338,11 @@ TEST(ValidatedStep, StopsBeforeABlowUpAndEnclosesTheSolutionOnTheWay) {
   const INTERVAL reached = ode.GetSolution()->GetTcur();
   EXPECT_LT(reached.sup, 1.0);
   EXPECT_GT(reached.inf, 0.9);
-  // Near the blow-up the steps shrink until either the step floor or the step
-  // budget stops the integration; one message names which.
+  // Near the blow-up the steps shrink until the step floor, the width bound or
+  // the step budget stops the integration; one message names which.
   EXPECT_TRUE(std::regex_match(err, std::regex(R"(VODE_SOLVER: (cannot validate a step at t = \S+ )"
                                                R"(\(no a priori enclosure above the step floor\)|)"
+                                               R"(set wider than 8 at t = \S+|)"
                                                R"(step budget of 600 spent at t = \S+); integration stopped\n)")))
       << err;
   EXPECT_NE(out.find(" *** Integrated from [0.00e+00,0.00e+00] to "), std::string::npos);

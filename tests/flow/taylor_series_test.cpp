@@ -6,6 +6,7 @@
 
 #include "flow/pendulum.h"
 #include "flow/taylor_series.h"
+#include "flow/taylor_tad.h"
 #include "tests/flow/support/hp_pendulum.h"
 #include "tests/flow/support/reference_tables.h"
 
@@ -31,6 +32,49 @@ TEST(TaylorCoefficients, EncloseTheReferenceTable) {
                                std::to_string(c + 1);
       ExpectTight(ode.Term(r.order, c), r.coef[c], what);
       ExpectTight(var.Value(r.order, c), r.coef[c], what + " (variational values)");
+    }
+  }
+}
+
+// Constant factors on the tape: the exact -1 is a negation, any other
+// constant (even one whose lower bound is -1) a product with its enclosure.
+// y1' = k y1, y2' = y2 k (y1 = e^(k t), y2 likewise): (y)_n = k^n / n! for
+// every k in the constant.
+template <class T>
+void ScaledGrowth(T* yp, const T* y, const INTERVAL& k) {
+  yp[0] = k * y[0];
+  yp[1] = y[1] * k;
+  yp[2] = INTERVAL(0.0);
+}
+template <class T>
+void MinusOneGrowth(T* yp, const T* y) { ScaledGrowth(yp, y, INTERVAL(-1.0)); }
+template <class T>
+void WideGrowth(T* yp, const T* y) { ScaledGrowth(yp, y, INTERVAL(-1.0, -0.5)); }
+
+TEST(TaylorCoefficients, ConstantFactorsTheirEnclosureOrAnExactNegation) {
+  struct Case {
+    void (*tinterval)(TINTERVAL*, const TINTERVAL*);
+    void (*tfinterval)(TFINTERVAL*, const TFINTERVAL*);
+    double k_lo, k_hi;
+  };
+  const Case cases[] = {{MinusOneGrowth<TINTERVAL>, MinusOneGrowth<TFINTERVAL>, -1.0, -1.0},
+                        {WideGrowth<TINTERVAL>, WideGrowth<TFINTERVAL>, -1.0, -0.5}};
+  for (const Case& c : cases) {
+    TAYLOR_ODE_TAD ode(3, c.tinterval);
+    TAYLOR_VAR_TAD var(3, c.tfinterval);
+    const INTERVAL y0[3] = {INTERVAL(1.0), INTERVAL(1.0), INTERVAL(0.0)};
+    ode.Generate(y0, 6);
+    var.Generate(y0, 6);
+    for (const double k : {c.k_lo, c.k_hi}) {
+      double coef = 1.0;  // k^n / n!, exact for these k and n
+      for (int n = 0; n <= 6; ++n) {
+        for (int comp = 0; comp < 2; ++comp) {
+          EXPECT_TRUE(Contains(ode.Term(n, comp), coef)) << "k " << k << " order " << n << ": " << ode.Term(n, comp);
+          EXPECT_TRUE(Contains(var.Value(n, comp), coef)) << "k " << k << " order " << n;
+          EXPECT_TRUE(Contains(var.Jacobian(n, comp, comp), coef)) << "k " << k << " order " << n;
+        }
+        coef = coef * k / (n + 1);
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,16 +37,31 @@ std::uint64_t Hash(const SearchingArea& box) {
 }
 
 std::mutex g_threads_mutex;
+std::condition_variable g_threads_changed;
 std::set<std::thread::id> g_mapping_threads;
+int g_map_calls = 0;
+// When set, the first worker to map a box after the first cut waits (at most
+// 2 s) until a second thread maps one too. A parallel bisection has another
+// box queued for another worker then, so the evidence that several threads
+// mapped does not depend on how a loaded machine schedules them; a bisection
+// that maps on one thread only times out once and fails the check.
+bool g_rendezvous = false;
+
+void RecordMappingThread() {
+  std::unique_lock<std::mutex> lock(g_threads_mutex);
+  g_mapping_threads.insert(std::this_thread::get_id());
+  ++g_map_calls;
+  g_threads_changed.notify_all();
+  if (!g_rendezvous || g_map_calls < 2 || g_mapping_threads.size() > 1) return;
+  g_threads_changed.wait_for(lock, std::chrono::seconds(2), [] { return g_mapping_threads.size() > 1; });
+  g_rendezvous = false;
+}
 
 // Sleeps up to 0.3 ms, reports the box on both streams, and gives boxes
 // wider than 0.3 in the angle no image or an image with a NaN or infinite
 // bound; narrower boxes are their own image.
 SearchingArea ScatteredMap(SearchingArea box, int, int) {
-  {
-    std::lock_guard<std::mutex> lock(g_threads_mutex);
-    g_mapping_threads.insert(std::this_thread::get_id());
-  }
+  RecordMappingThread();
   const std::uint64_t h = Hash(box);
   std::this_thread::sleep_for(std::chrono::microseconds(h % 300));
   FlowReportStream() << " mapped " << box << "\n";
@@ -89,8 +105,17 @@ TEST(ParallelBisectionStandInTest, DeliversWhatOneThreadDelivers) {
     const BisectionRun reference = RunBisection(ScatteredMap, kUnitBox, predicates, 1);
     ASSERT_EQ(reference.result, c.expected) << c.name;
     for (int jobs : {2, 4, 8, 0}) {
-      g_mapping_threads.clear();
+      {
+        std::lock_guard<std::mutex> lock(g_threads_mutex);
+        g_mapping_threads.clear();
+        g_map_calls = 0;
+        g_rendezvous = true;
+      }
       const BisectionRun run = RunBisection(ScatteredMap, kUnitBox, predicates, jobs);
+      {
+        std::lock_guard<std::mutex> lock(g_threads_mutex);
+        g_rendezvous = false;
+      }
       EXPECT_EQ(run.result, c.expected) << c.name << ", jobs " << jobs;
       EXPECT_EQ(run.lines, reference.lines) << c.name << ", jobs " << jobs;
       EXPECT_FALSE(run.called_off_caller_thread) << c.name << ", jobs " << jobs;
