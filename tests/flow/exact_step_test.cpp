@@ -15,6 +15,7 @@
 #include "flow/step_stages.h"
 #include "flow/taylor_expansion.h"
 #include "flow/vode_solver.h"
+#include "tests/flow/support/blow_up_system.h"
 #include "tests/flow/support/mp_real.h"
 
 namespace {
@@ -159,18 +160,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExactLongStep,
 // y2' = y2^2 from y2(0) = 1: the solution 1 / (1 - t) exists only for t < 1,
 // so no enclosure over [0, h] with h >= 1 exists; below 1 the enclosure must
 // hold the solution over the whole step.
-template <class T>
-void BlowUpTemplate(T* yp, const T* y) {
-  yp[0] = INTERVAL(1.0);
-  yp[1] = y[1] * y[1];
-  yp[2] = INTERVAL(0.0);
-}
-struct BlowUpODE : TAYLOR_ODE_TAD {
-  BlowUpODE() : TAYLOR_ODE_TAD(3, BlowUpTemplate<TINTERVAL>) {}
-};
-struct BlowUpVAR : TAYLOR_VAR_TAD {
-  BlowUpVAR() : TAYLOR_VAR_TAD(3, BlowUpTemplate<TFINTERVAL>) {}
-};
 
 TEST(APrioriEnclosure, RefusesEveryStepPastABlowUpAndHoldsTheSolutionBefore) {
   VnodeInit();

@@ -13,6 +13,7 @@
 #include "flow/flow_map.h"
 #include "flow/solver_setup.h"
 #include "flow/step_stages.h"
+#include "tests/flow/support/blow_up_system.h"
 #include "tests/flow/support/hp_pendulum.h"
 
 namespace {
@@ -298,18 +299,6 @@ TEST(ValidatedStep, LongImposedStepsHoldTheExactSolution) {
 
 // y2' = y2^2 from y2(0) = 1 has the solution 1 / (1 - t), which leaves every
 // bound at t = 1. The solver must stop before 1 and never claim more.
-template <class T>
-void BlowUpTemplate(T* yp, const T* y) {
-  yp[0] = INTERVAL(1.0);
-  yp[1] = y[1] * y[1];
-  yp[2] = INTERVAL(0.0);
-}
-struct BlowUpODE : TAYLOR_ODE_TAD {
-  BlowUpODE() : TAYLOR_ODE_TAD(3, BlowUpTemplate<TINTERVAL>) {}
-};
-struct BlowUpVAR : TAYLOR_VAR_TAD {
-  BlowUpVAR() : TAYLOR_VAR_TAD(3, BlowUpTemplate<TFINTERVAL>) {}
-};
 
 TEST(ValidatedStep, StopsBeforeABlowUpAndEnclosesTheSolutionOnTheWay) {
   VnodeInit();

@@ -53,14 +53,6 @@ bool AcceptNarrow(SearchingArea image) {
   return Diam(image(1)) < 0.3;
 }
 
-// The line a drawing holds for box.
-std::string BoxLine(const SearchingArea& box) {
-  std::ostringstream line;
-  line << box(1).sup << " " << box(2).sup << " moveto " << box(1).inf << " " << box(2).sup << " lineto "
-       << box(1).inf << " " << box(2).inf << " lineto " << box(1).sup << " " << box(2).inf
-       << " lineto closepath 0 0 0 setrgbcolor stroke ";
-  return line.str();
-}
 
 class DriverMechanicsTest : public ProofFilesTest {
  protected:

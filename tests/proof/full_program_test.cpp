@@ -29,13 +29,6 @@ bool Plausible(long examined, long typical) {
   return examined >= std::max(3L, typical / 20) && examined <= typical * 5;
 }
 
-std::string BoxLine(const SearchingArea& box) {
-  std::ostringstream line;
-  line << box(1).sup << " " << box(2).sup << " moveto " << box(1).inf << " " << box(2).sup << " lineto "
-       << box(1).inf << " " << box(2).inf << " lineto " << box(1).sup << " " << box(2).inf
-       << " lineto closepath 0 0 0 setrgbcolor stroke ";
-  return line.str();
-}
 
 double Area(const SearchingArea& box) { return (box(1).sup - box(1).inf) * (box(2).sup - box(2).inf); }
 

@@ -16,6 +16,15 @@ inline std::string Text(const SearchingArea& box) {
   return s.str();
 }
 
+// The line a drawing holds for box.
+inline std::string BoxLine(const SearchingArea& box) {
+  std::ostringstream line;
+  line << box(1).sup << " " << box(2).sup << " moveto " << box(1).inf << " " << box(2).sup << " lineto "
+       << box(1).inf << " " << box(2).inf << " lineto " << box(1).sup << " " << box(2).inf
+       << " lineto closepath 0 0 0 setrgbcolor stroke ";
+  return line.str();
+}
+
 class ProofFilesTest : public ScratchDirTest {
  protected:
   void SetUp() override {
