@@ -108,8 +108,11 @@ class HOE {
 //   e in (-1)^q q! p! / (p+q)! h^(p+q+1) (y)_(p+q+1)(over the step).
 class IHO {
  public:
-  IHO(int p, int q);
+  // Terms of F+ and F- up to this order go by a Taylor form of order two.
+  static constexpr int kDefaultHessOrder = 4;
+  IHO(int p, int q, int hess_order = kDefaultHessOrder);
   int GetP() const { return p_; }
+  int GetHessOrder() const { return hess_order_; }
   int GetQ() const { return q_; }
   int GetMethodOrder() const { return p_ + q_ + 1; }
   const std::string& GetName() const { return name_; }
@@ -124,19 +127,26 @@ class IHO {
 
   // The terms of the tight enclosure at the step end (see
   // HermiteObreschkoffEnclosure). On entry var holds the series over the start
-  // box (Jacobians to order p) and point the series at the centre u; F+ and
-  // S+ come from them, then var is regenerated over z_box, a box holding z
-  // and u1, for S- (values to value_order, Jacobians to max(p, q), so that
-  // the next step may use it), and at_u1 at the predictor u1 for F-. The
-  // truncation error is ErrorFactor h^(p+q+1) (y)_(p+q+1) over the a priori
-  // enclosure (remainder). False when mid(S-) is singular.
-  bool Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers,
-               const IVec3& remainder, const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
+  // box (Jacobians to order p, Hessians to GetHessOrder()) and point the series
+  // at the centre u. F+(y) - F+(u) lies in S+ (y - u) + (1/2) (y - u)^T H+ (y - u):
+  // the terms to GetHessOrder() by their Taylor form of order two (Jacobians at
+  // u from point_var, Hessians over the start box), the higher ones by the
+  // mean-value form (Jacobians over the box). Then var is regenerated over
+  // z_box, a box holding z and u1 (values to value_order, Jacobians to
+  // max(p, q), Hessians to GetHessOrder(), so that the next step may use it),
+  // and at_u1 and point_var at the predictor u1, for F- and S- in the same
+  // way. Both quadratic terms join the truncation error ErrorFactor
+  // h^(p+q+1) (y)_(p+q+1) over the a priori enclosure (remainder). False when
+  // mid(S-) is singular.
+  bool Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* point_var, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1,
+               const INTERVAL* h_powers, const IVec3& remainder, const Vec3& u, const IVec3& start_box,
+               const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
                HermiteObreschkoffTerms* terms) const;
 
  private:
   std::string name_ = "IHO Method";
   int p_, q_;
+  int hess_order_;
   INTERVAL plus_[kTaylorCapacity + 1];
   INTERVAL minus_[kTaylorCapacity + 1];
   INTERVAL error_;

@@ -32,8 +32,21 @@ void Powers(const INTERVAL& h, int n, INTERVAL* powers);
 
 // sum_i weights[i] (y)_i, i = 0..order, for the generator's latest series.
 IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int order);
-// sum_i weights[i] d(y)_i/dy(0), i = 0..order.
-IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order);
+// sum_i weights[i] d(y)_i/dy(0), i = first..order (first = 0: from the start).
+IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order, int first = 0);
+IMat3 operator+(const IMat3& a, const IMat3& b);
+
+// Second derivatives of a weighted term sum: component c, entry (k, l).
+struct HessianSum {
+  std::array<std::array<std::array<INTERVAL, kStateDim>, kStateDim>, kStateDim> h{};
+};
+// sum_i weights[i] d^2(y)_i/dy(0)^2, i = 0..order (order <= the generator's
+// latest hess_order).
+HessianSum WeightedHessianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order);
+// (1/2) d^T H_c d for every component c, over the box d: the diagonal terms
+// with the range of d_k^2 (never below 0), so that a Taylor form of order two
+// keeps the sign of its remainder.
+IVec3 HalfQuadraticForm(const HessianSum& H, const IVec3& d);
 
 // Trial step length aiming at local error atol: with the approximate
 // coefficients of the point solution (GenerateApprox) up to `order`, h = safety * min over i in {order-1, order} of

@@ -57,9 +57,15 @@ class TAYLOR_VAR_TAD {
   // Values to `order`, derivatives to deriv_order (default: order).
   void Generate(const INTERVAL* y, int order) { series_.Generate(y, order, order); }
   void Generate(const INTERVAL* y, int order, int deriv_order) { series_.Generate(y, order, deriv_order); }
+  // The same with second derivatives to hess_order (<= deriv_order).
+  void Generate(const INTERVAL* y, int order, int deriv_order, int hess_order) {
+    series_.Generate(y, order, deriv_order, hess_order);
+  }
   // (y_c)_i and d(y_c)_i / d y_k(0), components from 0.
   const INTERVAL& Value(int i, int c) const { return series_.Value(i, c); }
   const INTERVAL& Jacobian(int i, int c, int k) const { return series_.Deriv(i, c, k); }
+  // d^2(y_c)_i / d y_k(0) d y_l(0), for i up to the latest hess_order.
+  const INTERVAL& Hessian(int i, int c, int k, int l) const { return series_.Hessian(i, c, k, l); }
   // Both together: Term(i, c).v = (y_c)_i, Term(i, c).d[k] = d(y_c)_i / d y_k(0).
   FINTERVAL Term(int i, int c) const;
   int GetSize() const { return tape_.dim; }

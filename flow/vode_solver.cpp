@@ -64,7 +64,7 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   // is evaluated afresh.
   const int ka = hoe_->GetOrder();
   if (!var_over_ || !HoldsSet(var_box_, set_))
-    var.Generate(Hull(set_.box, set_.u).data(), VarValueOrder(), VarDerivOrder());
+    var.Generate(Hull(set_.box, set_.u).data(), VarValueOrder(), VarDerivOrder(), iho_->GetHessOrder());
   var_over_ = false;
   IVec3 at_box[kTaylorCapacity + 1];
   ValueTerms(var, ka, at_box);
@@ -91,7 +91,8 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
 
   HermiteObreschkoffTerms terms;
   const IVec3 z_box = Hull(z, u1);
-  if (!iho_->Enclose(point, &var, &data_->IntervalSolution(), hp, rem, z_box, z, u1, VarValueOrder(), &terms))
+  if (!iho_->Enclose(point, &data_->PointVariational(), &var, &data_->IntervalSolution(), hp, rem, set_.u,
+                     Hull(set_.box, set_.u), z_box, z, u1, VarValueOrder(), &terms))
     return Fail(z_wider_than_b ? StepFailure::kFirstEnclosureTooWide : StepFailure::kSingularJacobian);
   LohnerSet next;
   // B holds the solutions at the step end too, so the end box is cut to it

@@ -246,6 +246,18 @@ inline INTERVAL Intersect(const INTERVAL& x, const INTERVAL& y) noexcept {
   return INTERVAL::FromBounds(std::max(x.inf, y.inf), std::min(x.sup, y.sup));
 }
 
+// Range of t^2 over x: never below 0, and tighter than x * x when x holds 0
+// (x * x treats the two factors as independent).
+inline INTERVAL Sqr(const INTERVAL& x) noexcept {
+  if (!(x.inf <= x.sup)) return x * x;  // a NaN bound: NaN out
+  INTERVAL a = x;
+  if (x.sup <= 0.0)
+    a = INTERVAL::FromBounds(-x.sup, -x.inf);
+  else if (x.inf < 0.0)
+    a = INTERVAL::FromBounds(0.0, std::max(-x.inf, x.sup));
+  return a * a;
+}
+
 // Enclosures of the ranges of sin, cos and arctan over the argument.
 INTERVAL Sin(INTERVAL x);
 INTERVAL Cos(INTERVAL x);
