@@ -65,6 +65,7 @@ INTERVAL HermiteObreschkoffCoefficient(int p, int q, int i) {
 
 IHO::IHO(int p, int q, int hess_order) : p_(p), q_(q), hess_order_(std::min(hess_order, std::min(p, q))) {
   if (p < 0 || q < 0 || p + q + 1 > TAYLOR_CTRL::GetMaxOrder()) FlowFatalError("IHO: orders out of range");
+  if (hess_order < 0) FlowFatalError("IHO: order of the second-order terms out of range");
   for (int i = 0; i <= p; ++i) plus_[i] = HermiteObreschkoffCoefficient(p, q, i);
   for (int i = 0; i <= q; ++i) {
     const INTERVAL c = HermiteObreschkoffCoefficient(q, p, i);
@@ -81,30 +82,22 @@ IHO::IHO(int p, int q, int hess_order) : p_(p), q_(q), hess_order_(std::min(hess
   error_ = (q % 2 == 0) ? e : -e;
 }
 
-bool IHO::Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* point_var, TAYLOR_VAR_TAD* var,
-                  TAYLOR_ODE_TAD* at_u1, const INTERVAL* h_powers, const IVec3& remainder, const Vec3& u,
-                  const IVec3& start_box, const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
-                  HermiteObreschkoffTerms* terms) const {
+bool IHO::Enclose(TAYLOR_VAR_TAD* at_point, TAYLOR_VAR_TAD* var, const INTERVAL* h_powers, const IVec3& remainder,
+                  const Vec3& u, const IVec3& start_box, const IVec3& z_box, const IVec3& z, const Vec3& u1,
+                  int value_order, HermiteObreschkoffTerms* terms) const {
   const int k2 = hess_order_;
   INTERVAL w[kTaylorCapacity + 1];
   for (int i = 0; i <= p_; ++i) w[i] = plus_[i] * h_powers[i];
-  const IVec3 f_plus = WeightedTermSum(point, w, p_);
-  // F+(y) - F+(u) in S+ (y - u) + (1/2) (y - u)^T H+ (y - u): the terms to
-  // order k2 by their Taylor form of order two (Jacobians at u, Hessians over
-  // the start box), the rest by the mean-value form (Jacobians over the box).
-  const IVec3 ui = ToInterval(u);
-  point_var->Generate(ui.data(), k2, k2);
-  const IMat3 s_plus = WeightedJacobianSum(*point_var, w, k2) + WeightedJacobianSum(*var, w, p_, k2 + 1);
-  const IVec3 q_plus = HalfQuadraticForm(WeightedHessianSum(*var, w, k2), start_box - ui);
+  const IVec3 f_plus = WeightedTermSum(*at_point, w, p_);
+  const IMat3 s_plus = WeightedJacobianSum(*at_point, w, k2) + WeightedJacobianSum(*var, w, p_, k2 + 1);
+  const IVec3 q_plus = HalfQuadraticForm(WeightedHessianSum(*var, w, k2), start_box - ToInterval(u));
 
   const IVec3 u1i = ToInterval(u1);
-  at_u1->Generate(u1i.data(), q_);
-  point_var->Generate(u1i.data(), k2, k2);
+  at_point->Generate(u1i.data(), PointValueOrder(), k2);
+  var->Generate(z_box.data(), std::max(value_order, std::max(p_, q_)), std::max(p_, q_), k2);
   for (int i = 0; i <= q_; ++i) w[i] = minus_[i] * h_powers[i];
-  const IMat3 s_minus_point = WeightedJacobianSum(*point_var, w, k2);
-  var->Generate(z_box.data(), std::max(value_order, std::max(p_, q_)), std::max(p_, q_), hess_order_);
-  const IVec3 f_minus = WeightedTermSum(*at_u1, w, q_);
-  const IMat3 s_minus = s_minus_point + WeightedJacobianSum(*var, w, q_, k2 + 1);
+  const IVec3 f_minus = WeightedTermSum(*at_point, w, q_);
+  const IMat3 s_minus = WeightedJacobianSum(*at_point, w, k2) + WeightedJacobianSum(*var, w, q_, k2 + 1);
   const IVec3 q_minus = HalfQuadraticForm(WeightedHessianSum(*var, w, k2), z - u1i);
 
   IVec3 err;

@@ -3,6 +3,7 @@
 // Hermite-Obreschkoff) method, flags and statistics.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -125,23 +126,28 @@ class IHO {
   // q! p! / (p+q)! as a double (for the step-size estimate only).
   double ErrorConstant() const { return std::fabs(Mid(error_)); }
 
+  // Orders of a series through a single point: values for F+ and F-,
+  // Jacobians for their terms to GetHessOrder().
+  int PointValueOrder() const { return std::max(p_, q_); }
+
   // The terms of the tight enclosure at the step end (see
-  // HermiteObreschkoffEnclosure). On entry var holds the series over the start
-  // box (Jacobians to order p, Hessians to GetHessOrder()) and point the series
-  // at the centre u. F+(y) - F+(u) lies in S+ (y - u) + (1/2) (y - u)^T H+ (y - u):
-  // the terms to GetHessOrder() by their Taylor form of order two (Jacobians at
-  // u from point_var, Hessians over the start box), the higher ones by the
-  // mean-value form (Jacobians over the box). Then var is regenerated over
-  // z_box, a box holding z and u1 (values to value_order, Jacobians to
-  // max(p, q), Hessians to GetHessOrder(), so that the next step may use it),
-  // and at_u1 and point_var at the predictor u1, for F- and S- in the same
-  // way. Both quadratic terms join the truncation error ErrorFactor
-  // h^(p+q+1) (y)_(p+q+1) over the a priori enclosure (remainder). False when
-  // mid(S-) is singular.
-  bool Enclose(const TAYLOR_ODE_TAD& point, TAYLOR_VAR_TAD* point_var, TAYLOR_VAR_TAD* var, TAYLOR_ODE_TAD* at_u1,
-               const INTERVAL* h_powers, const IVec3& remainder, const Vec3& u, const IVec3& start_box,
-               const IVec3& z_box, const IVec3& z, const Vec3& u1, int value_order,
-               HermiteObreschkoffTerms* terms) const;
+  // HermiteObreschkoffEnclosure). On entry at_point holds the series through
+  // the centre u (values to PointValueOrder(), Jacobians to GetHessOrder())
+  // and var the series over start_box, a box holding the start set and u
+  // (Jacobians to p, Hessians to GetHessOrder()). For every y in the set,
+  //   F+(y) - F+(u) in S+ (y - u) + (1/2) (y - u)^T H+ (y - u):
+  // the terms to GetHessOrder() by their Taylor form of order two (Jacobians
+  // at u, Hessians over start_box), the higher ones by the mean-value form
+  // (Jacobians over start_box, no Hessian part). Then at_point is regenerated
+  // at the predictor u1 and var over z_box, a box holding z and u1 (values to
+  // value_order, Jacobians to max(p, q), Hessians to GetHessOrder(), so that
+  // the next step may use both), for F- and S- in the same way. The two
+  // quadratic terms join the truncation error ErrorFactor h^(p+q+1)
+  // (y)_(p+q+1) over the a priori enclosure (remainder). False when mid(S-)
+  // is singular.
+  bool Enclose(TAYLOR_VAR_TAD* at_point, TAYLOR_VAR_TAD* var, const INTERVAL* h_powers, const IVec3& remainder,
+               const Vec3& u, const IVec3& start_box, const IVec3& z_box, const IVec3& z, const Vec3& u1,
+               int value_order, HermiteObreschkoffTerms* terms) const;
 
  private:
   std::string name_ = "IHO Method";

@@ -29,6 +29,16 @@ IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int or
   return s;
 }
 
+IVec3 WeightedTermSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order) {
+  IVec3 s;
+  for (int c = 0; c < kStateDim; ++c) {
+    INTERVAL acc = weights[0] * gen.Value(0, c);
+    for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Value(i, c);
+    s[c] = acc;
+  }
+  return s;
+}
+
 IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order, int first) {
   IMat3 s;
   for (int c = 0; c < kStateDim; ++c)
@@ -178,7 +188,7 @@ Vec3 PointPredictor(const TAYLOR_ODE_TAD& point, double h, int order) {
   return u;
 }
 
-IVec3 MeanValueEnclosure(const TAYLOR_ODE_TAD& point_at_u, const TAYLOR_VAR_TAD& var_over_box,
+IVec3 MeanValueEnclosure(const TAYLOR_VAR_TAD& point_at_u, const TAYLOR_VAR_TAD& var_over_box,
                          const IVec3& remainder, const INTERVAL* h_powers, int k, const LohnerSet& s) {
   IVec3 taylor = WeightedTermSum(point_at_u, h_powers, k);
   for (int c = 0; c < kStateDim; ++c) taylor[c] += h_powers[k + 1] * remainder[c];
@@ -204,24 +214,18 @@ bool QrRebasis(const Vec3& u1, const HermiteObreschkoffTerms& t, const LohnerSet
   const Mat3 c1 = Mid(mc);
   // y1 - u1 in c1 r0 + ma r + w: (mc - c1) r0 holds every C1 r0 missed.
   const IVec3 w = (mc - ToInterval(c1)) * s.r0 + t.v;
-  // Move the centre of w into the point: w_shifted = w + (u1 - u_new) in intervals.
-  Vec3 u_new;
-  const Vec3 mw = Mid(w);
-  for (int c = 0; c < kStateDim; ++c) u_new[c] = u1[c] + mw[c];
-  const IVec3 w_shifted = w + (ToInterval(u1) - ToInterval(u_new));
-
   Mat3 q = OrthonormalBasis(Mid(ma), s.r);
   IMat3 qinv;
   if (!EncloseInverse(q, &qinv)) {
     q = IdentityMatrix();
     qinv = IntervalIdentity();
   }
-  next->u = u_new;
+  next->u = u1;
   next->C = c1;
   next->r0 = s.r0;
   next->A = q;
-  next->r = (qinv * ma) * s.r + qinv * w_shifted;
-  next->box = (ToInterval(u_new) + c1 * s.r0) + q * next->r;
+  next->r = (qinv * ma) * s.r + qinv * w;
+  next->box = (ToInterval(u1) + c1 * s.r0) + q * next->r;
   const IVec3 direct = ((ToInterval(u1) + mc * s.r0) + ma * s.r) + t.v;
   return IntersectInto(direct, &next->box) && IntersectInto(z, &next->box);
 }

@@ -32,6 +32,7 @@ void Powers(const INTERVAL& h, int n, INTERVAL* powers);
 
 // sum_i weights[i] (y)_i, i = 0..order, for the generator's latest series.
 IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int order);
+IVec3 WeightedTermSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order);
 // sum_i weights[i] d(y)_i/dy(0), i = first..order (first = 0: from the start).
 IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order, int first = 0);
 IMat3 operator+(const IMat3& a, const IMat3& b);
@@ -84,7 +85,7 @@ Vec3 PointPredictor(const TAYLOR_ODE_TAD& point, double h, int order);
 // J = sum_{i<=k} h^i J_i,
 // with J_i the Jacobians over a box containing u and the start box (generated
 // to order k), remainder = (y)_(k+1) over the a priori enclosure.
-IVec3 MeanValueEnclosure(const TAYLOR_ODE_TAD& point_at_u, const TAYLOR_VAR_TAD& var_over_box,
+IVec3 MeanValueEnclosure(const TAYLOR_VAR_TAD& point_at_u, const TAYLOR_VAR_TAD& var_over_box,
                          const IVec3& remainder, const INTERVAL* h_powers, int k, const LohnerSet& s);
 
 // The terms of the Hermite-Obreschkoff enclosure y1 - u1 in GS (y0 - u) + v:
@@ -100,11 +101,12 @@ bool HermiteObreschkoffEnclosure(const IVec3& f_plus_u, const IMat3& s_plus, con
                                  HermiteObreschkoffTerms* terms);
 
 // New Lohner set from y1 - u1 in GS (C r0 + A r) + v. With MC = GS C and
-// MA = GS A: C1 = mid(MC); the rest w = (MC - C1) r0 + v has its midpoint moved
-// into the point u1'; A1 = Q, an orthonormal basis from the QR factorisation of
-// mid(MA) (columns by decreasing length times width of r); r1 = (Q^-1 MA) r +
-// Q^-1 (w - shift) with Q^-1 rigorously enclosed. The box is u1' + C1 r0 +
-// A1 r1, intersected with u1 + MC r0 + MA r + v and with z. False when an
+// MA = GS A: C1 = mid(MC); the rest w = (MC - C1) r0 + v; A1 = Q, an
+// orthonormal basis from the QR factorisation of mid(MA) (columns by
+// decreasing length times width of r); r1 = (Q^-1 MA) r + Q^-1 w with Q^-1
+// rigorously enclosed. The centre stays u1, so that the series the step
+// evaluated at u1 serve the next step. The box is u1 + C1 r0 + A1 r1,
+// intersected with u1 + MC r0 + MA r + v and with z. False when an
 // intersection is empty (an inconsistency, never expected).
 bool QrRebasis(const Vec3& u1, const HermiteObreschkoffTerms& t, const LohnerSet& s, const IVec3& z,
                LohnerSet* next);

@@ -25,6 +25,7 @@ VODE_SOLVER::~VODE_SOLVER() = default;
 void VODE_SOLVER::InitSolver() {
   stats_.Reset();
   var_over_ = false;
+  at_u_held_ = false;
   flags_.FirstStep = true;
   t0_ = ode_->GetT0();
   tcur_ = t0_;
@@ -50,11 +51,17 @@ IVec3 TermsAt(const TAYLOR_ODE_TAD& gen, int i) {
 bool VODE_SOLVER::Step(double tend, double trial_step) {
   const int p = iho_->GetP(), m = iho_->GetMethodOrder(), k = std::max(order_->GetOrder(), m);
   TAYLOR_ODE_TAD& point = data_->PointSolution();
+  TAYLOR_VAR_TAD& at_u = data_->PointVariational();
   TAYLOR_VAR_TAD& var = data_->Variational();
-  // The series at u: rigorous to order p (F+ and the mean-value form use it),
-  // approximate to order k (the trial step and the predictor only).
-  const IVec3 u = ToInterval(set_.u);
-  point.Generate(u.data(), p);
+  // The series through u: rigorous (values for F+ and the mean-value form,
+  // Jacobians for the second-order terms), left at u by the previous step,
+  // whose predictor is this step's centre; and approximate to order k (the
+  // trial step and the predictor only).
+  if (!at_u_held_) {
+    const IVec3 u = ToInterval(set_.u);
+    at_u.Generate(u.data(), iho_->PointValueOrder(), iho_->GetHessOrder());
+  }
+  at_u_held_ = false;
   point.GenerateApprox(set_.u.data(), k);
   double h = trial_step > 0.0 ? trial_step : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box);
   // Series over a box holding the start set and u: values to the a priori
@@ -83,7 +90,7 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
   // z only bounds the residual of the implicit formula and the box of S-, so
   // a mean-value form of order p serves.
-  IVec3 z = MeanValueEnclosure(point, var, TermsAt(over_b, p + 1), hp, p, set_);
+  IVec3 z = MeanValueEnclosure(at_u, var, TermsAt(over_b, p + 1), hp, p, set_);
   const bool z_wider_than_b = MaxDiam(z) > MaxDiam(B) || !AllFinite(z);
   // B holds every solution at the step end as well, so z is cut to it; on
   // wide sets B is the tighter of the two in some components.
@@ -91,8 +98,7 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
 
   HermiteObreschkoffTerms terms;
   const IVec3 z_box = Hull(z, u1);
-  if (!iho_->Enclose(point, &data_->PointVariational(), &var, &data_->IntervalSolution(), hp, rem, set_.u,
-                     Hull(set_.box, set_.u), z_box, z, u1, VarValueOrder(), &terms))
+  if (!iho_->Enclose(&at_u, &var, hp, rem, set_.u, Hull(set_.box, set_.u), z_box, z, u1, VarValueOrder(), &terms))
     return Fail(z_wider_than_b ? StepFailure::kFirstEnclosureTooWide : StepFailure::kSingularJacobian);
   LohnerSet next;
   // B holds the solutions at the step end too, so the end box is cut to it
@@ -102,6 +108,7 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   Accept(next, span.t_next, B);
   var_over_ = true;
   var_box_ = z_box;
+  at_u_held_ = true;  // at u1, the new centre
   return true;
 }
 

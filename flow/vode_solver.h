@@ -85,4 +85,7 @@ class VODE_SOLVER {
   // latest accepted step).
   bool var_over_ = false;
   IVec3 var_box_{};
+  // The point generator holds the series through the current centre (left
+  // by the latest accepted step at its predictor).
+  bool at_u_held_ = false;
 };
