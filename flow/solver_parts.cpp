@@ -7,16 +7,11 @@ CONST_ORDER::CONST_ORDER(int order) : order_(order), max_order_(order) {
   if (order < 1 || order > TAYLOR_CTRL::GetMaxOrder()) FlowFatalError("CONST_ORDER: order out of range");
 }
 
-double VAR_STEP_CTRL::WrappingLimit(double width) {
-  return width > 0.0 ? std::max(kWrapCoefficient / std::sqrt(width), kWrapFloor) : INFINITY;
-}
-
 double VAR_STEP_CTRL::TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
                                 const IVec3& set_box) const {
   const double width = MaxDiam(set_box);
   const double target = width < kNarrowWidth ? std::max(atol, kRelativeError * width) : atol;
-  const double h = TrialStepSize(point, order, target, error_constant, kSafety);
-  return std::min(h, WrappingLimit(width));
+  return TrialStepSize(point, order, target, error_constant, kSafety);
 }
 
 double VAR_STEP_CTRL::FitToEnd(double tcur, double tend, double* h) {

@@ -31,33 +31,26 @@ class CONST_ORDER {
 // accepted steps, stops it.
 class VAR_STEP_CTRL {
  public:
-  static constexpr double kSafety = 0.5;      // trial step shortened by this factor
+  static constexpr double kSafety = 0.7;      // trial step shortened by this factor
   static constexpr double kMinStep = 1e-4;    // step floor (scaled time; the period is 2)
   static constexpr int kMaxSteps = 600;       // accepted steps per integration
   static constexpr int kMaxShrinks = 20;      // halvings of one trial step
   // A set wider than this in some component cannot give a useful image (the
   // angle would span more than a turn), so the integration stops there.
   static constexpr double kMaxSetWidth = 8.0;
-  // On wide sets the error of a step is dominated by terms quadratic in the
-  // width of the set, which shorter steps reduce: the step is at most
-  // kWrapCoefficient / sqrt(width), but never pushed below kWrapFloor, so a
-  // set too wide to be held tight costs at most about 2 / kWrapFloor steps
-  // (boxes that wide are bisected by the proof anyway).
-  static constexpr double kWrapCoefficient = 0.01;
-  // On narrow sets the terms quadratic in the width are negligible and the
-  // truncation error only has to stay small against the width itself: below
-  // kNarrowWidth the local-error target is kRelativeError times the width
-  // (never below atol).
+  // On narrow sets the truncation error only has to stay small against the
+  // width itself: below kNarrowWidth the local-error target is kRelativeError
+  // times the width (never below atol).
   static constexpr double kNarrowWidth = 3e-4;
   static constexpr double kRelativeError = 1e-7;
-  static constexpr double kWrapFloor = 2.0 / 60.0;
-  static double WrappingLimit(double width);
   const std::string& GetName() const { return name_; }
 
-  // Trial step from the point series at the set's centre (local error near
-  // atol, or the relative target on narrow sets, see TrialStepSize), limited
-  // on wide sets by WrappingLimit. Not part
-  // of any enclosure: a step that is too long fails its a priori enclosure.
+  // Trial step from the point series at the set's centre: local error near
+  // atol, or the relative target on narrow sets (see TrialStepSize). The
+  // width of the set does not limit it otherwise: the terms quadratic in the
+  // width go by a Taylor form of order two (IHO), whose overestimation stays
+  // small on long steps. Not part of any enclosure: a step that is too long
+  // fails its a priori enclosure.
   double TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
                    const IVec3& set_box) const;
   // Fits h into what remains up to tend: a step that would pass tend ends
