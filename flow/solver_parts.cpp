@@ -8,10 +8,16 @@ CONST_ORDER::CONST_ORDER(int order) : order_(order), max_order_(order) {
 }
 
 double VAR_STEP_CTRL::TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
-                                const IVec3& set_box) const {
+                                const IVec3& set_box, double limit) const {
   const double width = MaxDiam(set_box);
   const double target = width < kNarrowWidth ? std::max(atol, kRelativeError * width) : atol;
-  return TrialStepSize(point, order, target, error_constant, kSafety);
+  return std::min(TrialStepSize(point, order, target, error_constant, kSafety), limit);
+}
+
+double VAR_STEP_CTRL::ErrorFit(double error_width, double set_width, double atol, int order) {
+  const double target = std::max(kErrorShare * set_width, atol);
+  if (!(error_width > 0.0)) return INFINITY;
+  return std::pow(target / error_width, 1.0 / order);
 }
 
 double VAR_STEP_CTRL::FitToEnd(double tcur, double tend, double* h) {

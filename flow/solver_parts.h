@@ -31,7 +31,7 @@ class CONST_ORDER {
 // accepted steps, stops it.
 class VAR_STEP_CTRL {
  public:
-  static constexpr double kSafety = 0.7;      // trial step shortened by this factor
+  static constexpr double kSafety = 1.0;      // trial step from the point series scaled by this factor
   static constexpr double kMinStep = 1e-4;    // step floor (scaled time; the period is 2)
   static constexpr int kMaxSteps = 600;       // accepted steps per integration
   static constexpr int kMaxShrinks = 20;      // halvings of one trial step
@@ -39,20 +39,33 @@ class VAR_STEP_CTRL {
   // angle would span more than a turn), so the integration stops there.
   static constexpr double kMaxSetWidth = 8.0;
   // On narrow sets the truncation error only has to stay small against the
-  // width itself: below kNarrowWidth the local-error target is kRelativeError
-  // times the width (never below atol).
+  // width itself: below kNarrowWidth the local-error target of the trial step
+  // is kRelativeError times the width (never below atol).
   static constexpr double kNarrowWidth = 3e-4;
   static constexpr double kRelativeError = 1e-7;
+  // The truncation error the step actually gets (its interval, evaluated over
+  // the a priori enclosure) may be at most kErrorShare times the width of the
+  // set (never below atol); a step above that is redone shorter, at most
+  // kMaxRedos times, aiming at kRedoAim times the share. The next trial step is
+  // at most kMaxGrowth times the last one.
+  static constexpr double kErrorShare = 1e-7;
+  static constexpr int kMaxRedos = 2;
+  static constexpr double kRedoAim = 0.9;
+  static constexpr double kMaxGrowth = 2.0;
   const std::string& GetName() const { return name_; }
 
   // Trial step from the point series at the set's centre: local error near
-  // atol, or the relative target on narrow sets (see TrialStepSize). The
-  // width of the set does not limit it otherwise: the terms quadratic in the
-  // width go by a Taylor form of order two (IHO), whose overestimation stays
-  // small on long steps. Not part of any enclosure: a step that is too long
-  // fails its a priori enclosure.
+  // atol, or the relative target on narrow sets (see TrialStepSize), and at
+  // most limit. The width of the set does not limit it otherwise: the terms
+  // quadratic in the width go by a Taylor form of order two (IHO), whose
+  // overestimation stays small on long steps. Not part of any enclosure: a
+  // step that is too long fails its a priori enclosure.
   double TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
-                   const IVec3& set_box) const;
+                   const IVec3& set_box, double limit) const;
+  // Factor for the length h of a step whose truncation error has width
+  // error_width (an error of order `order` in h) to meet the target above:
+  // below 1 when the step must be redone. Infinite when the error is zero.
+  static double ErrorFit(double error_width, double set_width, double atol, int order);
   // Fits h into what remains up to tend: a step that would pass tend ends
   // there, one that would leave less than itself is cut to half the rest.
   // Returns the step's end time.

@@ -26,6 +26,7 @@ void VODE_SOLVER::InitSolver() {
   stats_.Reset();
   var_over_ = false;
   at_u_held_ = false;
+  step_limit_ = INFINITY;
   flags_.FirstStep = true;
   t0_ = ode_->GetT0();
   tcur_ = t0_;
@@ -63,7 +64,8 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   }
   at_u_held_ = false;
   point.GenerateApprox(set_.u.data(), k);
-  double h = trial_step > 0.0 ? trial_step : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box);
+  double h = trial_step > 0.0 ? trial_step
+                              : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box, step_limit_);
   // Series over a box holding the start set and u: values to the a priori
   // order for B, Jacobians to order p for the mean-value form and S+. The
   // series the previous step left over its first enclosure serves when that
@@ -78,15 +80,23 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
 
   StepSpan span;
   IVec3 B;
-  if (!APrioriEnclosure(tend, h, at_box, &span, &B)) return Fail(StepFailure::kAPrioriEnclosure);
   INTERVAL hp[kTaylorCapacity + 2];
-  Powers(span.H, m, hp);
+  IVec3 rem;
+  if (!APrioriEnclosure(tend, h, at_box, &span, &B)) return Fail(StepFailure::kAPrioriEnclosure);
   // The remainder generator holds the series over a box holding every
   // solution over the step; it bounds the remainders: (y)_(p+1) for z, (y)_m
-  // for the truncation error.
+  // for the truncation error. A step whose truncation error is too wide for
+  // the set is redone shorter (an imposed step is taken as it is).
   const TAYLOR_ODE_TAD& over_b = data_->Remainder();
-  const IVec3 rem = TermsAt(over_b, m);
-
+  for (int redo = 0;; ++redo) {
+    Powers(span.H, m, hp);
+    rem = TermsAt(over_b, m);
+    const double fit = TruncationFit(hp[m], rem);
+    step_limit_ = std::fabs(Mid(span.H)) * std::min(VAR_STEP_CTRL::kMaxGrowth, VAR_STEP_CTRL::kRedoAim * fit);
+    if (trial_step > 0.0 || !(fit < 1.0) || redo >= VAR_STEP_CTRL::kMaxRedos) break;
+    ++stats_.RejectedSteps;
+    if (!APrioriEnclosure(tend, step_limit_, at_box, &span, &B)) return Fail(StepFailure::kAPrioriEnclosure);
+  }
   const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
   // z only bounds the residual of the implicit formula and the box of S-, so
   // a mean-value form of order p serves.
@@ -121,6 +131,13 @@ bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, S
     ++stats_.RejectedSteps;
     if (!VAR_STEP_CTRL::Shrink(&h, shrink)) return false;
   }
+}
+
+double VODE_SOLVER::TruncationFit(const INTERVAL& h_to_m, const IVec3& rem) const {
+  const INTERVAL factor = iho_->ErrorFactor() * h_to_m;
+  double width = 0.0;
+  for (int c = 0; c < kStateDim; ++c) width = std::max(width, Diam(factor * rem[c]));
+  return VAR_STEP_CTRL::ErrorFit(width, MaxDiam(set_.box), ode_->atol, iho_->GetMethodOrder());
 }
 
 bool VODE_SOLVER::Fail(StepFailure why) {

@@ -58,6 +58,9 @@ class VODE_SOLVER {
   // validates; false when the step control gives up.
   bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B);
   bool Fail(StepFailure why);
+  // VAR_STEP_CTRL::ErrorFit for the truncation error ErrorFactor h^m rem of
+  // the step (h_to_m = h^m) against the current set.
+  double TruncationFit(const INTERVAL& h_to_m, const IVec3& rem) const;
   // Records the step and makes next the current set.
   void Accept(const LohnerSet& next, double t_next, const IVec3& B);
   // Orders of the variational series over a box: values for the a priori
@@ -88,4 +91,6 @@ class VODE_SOLVER {
   // The point generator holds the series through the current centre (left
   // by the latest accepted step at its predictor).
   bool at_u_held_ = false;
+  // Longest trial step the latest step's truncation error allows.
+  double step_limit_ = INFINITY;
 };
