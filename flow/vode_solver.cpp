@@ -45,88 +45,97 @@ IVec3 TermsAt(const TAYLOR_ODE_TAD& gen, int i) {
 
 }  // namespace
 
-// One step: trial step, a priori enclosure B (shrinking the step until it
-// validates), predictor u1 and first enclosure z, the Hermite-Obreschkoff
-// enclosure, the new Lohner set. Every enclosure holds because each of its
-// parts does; the step's length enters them as the interval H.
+// One step: the series at the centre and over the start set, the trial step,
+// the a priori enclosure B with the truncation error it gives (shortening the
+// step until both are acceptable), predictor u1 and first enclosure z, the
+// Hermite-Obreschkoff enclosure, the new Lohner set. Every enclosure holds
+// because each of its parts does; the step's length enters them as the
+// interval H.
 bool VODE_SOLVER::Step(double tend, double trial_step) {
-  const int p = iho_->GetP(), m = iho_->GetMethodOrder(), k = std::max(order_->GetOrder(), m);
+  const int p = iho_->GetP(), k = SeriesOrder();
+  StartSeries();
   TAYLOR_ODE_TAD& point = data_->PointSolution();
+  const double h = trial_step > 0.0 ? trial_step
+                                    : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box,
+                                                       step_limit_);
+  StepSpan span;
+  if (!ValidatedSpan(tend, h, trial_step > 0.0, &span)) return Fail(StepFailure::kAPrioriEnclosure);
+
+  const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
   TAYLOR_VAR_TAD& at_u = data_->PointVariational();
   TAYLOR_VAR_TAD& var = data_->Variational();
-  // The series through u: rigorous (values for F+ and the mean-value form,
-  // Jacobians for the second-order terms), left at u by the previous step,
-  // whose predictor is this step's centre; and approximate to order k (the
-  // trial step and the predictor only).
-  if (!at_u_held_) {
-    const IVec3 u = ToInterval(set_.u);
-    at_u.Generate(u.data(), iho_->PointValueOrder(), iho_->GetHessOrder());
-  }
-  at_u_held_ = false;
-  point.GenerateApprox(set_.u.data(), k);
-  double h = trial_step > 0.0 ? trial_step
-                              : step_->TrialStep(point, k, ode_->atol, iho_->ErrorConstant(), set_.box, step_limit_);
-  // Series over a box holding the start set and u: values to the a priori
-  // order for B, Jacobians to order p for the mean-value form and S+. The
-  // series the previous step left over its first enclosure serves when that
-  // box holds the start set and u (the start box was cut to it); otherwise it
-  // is evaluated afresh.
-  const int ka = hoe_->GetOrder();
-  if (!var_over_ || !HoldsSet(var_box_, set_))
-    var.Generate(Hull(set_.box, set_.u).data(), VarValueOrder(), VarDerivOrder(), iho_->GetHessOrder());
-  var_over_ = false;
-  IVec3 at_box[kTaylorCapacity + 1];
-  ValueTerms(var, ka, at_box);
-
-  StepSpan span;
-  IVec3 B;
-  INTERVAL hp[kTaylorCapacity + 2];
-  IVec3 rem;
-  if (!APrioriEnclosure(tend, h, at_box, &span, &B)) return Fail(StepFailure::kAPrioriEnclosure);
-  // The remainder generator holds the series over a box holding every
-  // solution over the step; it bounds the remainders: (y)_(p+1) for z, (y)_m
-  // for the truncation error. A step whose truncation error is too wide for
-  // the set is redone shorter (an imposed step is taken as it is).
-  const TAYLOR_ODE_TAD& over_b = data_->Remainder();
-  for (int redo = 0;; ++redo) {
-    Powers(span.H, m, hp);
-    rem = TermsAt(over_b, m);
-    const double fit = TruncationFit(hp[m], rem);
-    step_limit_ = std::fabs(Mid(span.H)) * std::min(VAR_STEP_CTRL::kMaxGrowth, VAR_STEP_CTRL::kRedoAim * fit);
-    if (trial_step > 0.0 || !(fit < 1.0) || redo >= VAR_STEP_CTRL::kMaxRedos) break;
-    ++stats_.RejectedSteps;
-    if (!APrioriEnclosure(tend, step_limit_, at_box, &span, &B)) return Fail(StepFailure::kAPrioriEnclosure);
-  }
-  const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
-  // z only bounds the residual of the implicit formula and the box of S-, so
-  // a mean-value form of order p serves.
-  IVec3 z = MeanValueEnclosure(at_u, var, TermsAt(over_b, p + 1), hp, p, set_);
-  const bool z_wider_than_b = MaxDiam(z) > MaxDiam(B) || !AllFinite(z);
+  // z only bounds the residual of the implicit formula and the box of S- and
+  // of its Hessians, so a mean-value form of order p serves.
+  IVec3 z = MeanValueEnclosure(at_u, var, TermsAt(data_->Remainder(), p + 1), span.hp, p, set_);
+  const bool z_wider_than_b = MaxDiam(z) > MaxDiam(span.B) || !AllFinite(z);
   // B holds every solution at the step end as well, so z is cut to it; on
   // wide sets B is the tighter of the two in some components.
-  if (!IntersectInto(B, &z)) return Fail(StepFailure::kInconsistent);
+  if (!IntersectInto(span.B, &z)) return Fail(StepFailure::kInconsistent);
 
   HermiteObreschkoffTerms terms;
   const IVec3 z_box = Hull(z, u1);
-  if (!iho_->Enclose(&at_u, &var, hp, rem, set_.u, Hull(set_.box, set_.u), z_box, z, u1, VarValueOrder(), &terms))
+  if (!iho_->Enclose(&at_u, &var, span.hp, span.rem, set_.u, Hull(set_.box, set_.u), z_box, z, u1, VarValueOrder(),
+                     &terms))
     return Fail(z_wider_than_b ? StepFailure::kFirstEnclosureTooWide : StepFailure::kSingularJacobian);
   LohnerSet next;
   // B holds the solutions at the step end too, so the end box is cut to it
   // (it is the tighter one for the phase, which B gets directly as s pi).
-  if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(B, &next.box) || !AllFinite(next.box))
+  if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(span.B, &next.box) || !AllFinite(next.box))
     return Fail(StepFailure::kInconsistent);
-  Accept(next, span.t_next, B);
+  Accept(next, span.t_next, span.B);
   var_over_ = true;
   var_box_ = z_box;
   at_u_held_ = true;  // at u1, the new centre
   return true;
 }
 
-bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B) {
+void VODE_SOLVER::StartSeries() {
+  // Through u: rigorous (values for F+ and the mean-value form, Jacobians for
+  // the second-order terms), left at u by the previous step, whose predictor
+  // is this step's centre; and approximate (the trial step and the predictor
+  // only).
+  if (!at_u_held_) {
+    const IVec3 u = ToInterval(set_.u);
+    data_->PointVariational().Generate(u.data(), iho_->PointValueOrder(), iho_->GetHessOrder());
+  }
+  at_u_held_ = false;
+  data_->PointSolution().GenerateApprox(set_.u.data(), SeriesOrder());
+  // Over a box holding the start set and u: values to the a priori order for
+  // B, Jacobians to order p for the mean-value form and S+, Hessians for the
+  // second-order terms. The series the previous step left over its first
+  // enclosure serves when that box holds the start set and u (the start box
+  // was cut to it); otherwise it is evaluated afresh.
+  if (!var_over_ || !HoldsSet(var_box_, set_))
+    data_->Variational().Generate(Hull(set_.box, set_.u).data(), VarValueOrder(), VarDerivOrder(),
+                                  iho_->GetHessOrder());
+  var_over_ = false;
+}
+
+bool VODE_SOLVER::ValidatedSpan(double tend, double h, bool imposed, StepSpan* span) {
+  IVec3 at_box[kTaylorCapacity + 1];
+  ValueTerms(data_->Variational(), hoe_->GetOrder(), at_box);
+  const int m = iho_->GetMethodOrder();
+  // The remainder generator holds the series over a box holding every
+  // solution over the step; it bounds the remainders: (y)_(p+1) for z, (y)_m
+  // for the truncation error. A step whose truncation error is too wide for
+  // the set is redone shorter (an imposed step is taken as it is).
+  for (int redo = 0;; ++redo) {
+    if (!APrioriEnclosure(tend, h, at_box, span)) return false;
+    Powers(span->H, m, span->hp);
+    span->rem = TermsAt(data_->Remainder(), m);
+    const double fit = TruncationFit(span->hp[m], span->rem);
+    h = std::fabs(Mid(span->H)) * VAR_STEP_CTRL::kRedoAim * fit;
+    step_limit_ = std::min(h, VAR_STEP_CTRL::kMaxGrowth * std::fabs(Mid(span->H)));
+    if (imposed || !(fit < 1.0) || redo >= VAR_STEP_CTRL::kMaxRedos) return true;
+    ++stats_.RejectedSteps;
+  }
+}
+
+bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span) {
   for (int shrink = 0;; ++shrink) {
     span->t_next = VAR_STEP_CTRL::FitToEnd(tcur_, tend, &h);
     span->H = INTERVAL(span->t_next) - INTERVAL(tcur_);
-    if (span->t_next != tcur_ && hoe_->Enclose(at_box, &data_->Remainder(), span->H, iho_->GetMethodOrder(), B))
+    if (span->t_next != tcur_ && hoe_->Enclose(at_box, &data_->Remainder(), span->H, iho_->GetMethodOrder(), &span->B))
       return true;
     ++stats_.RejectedSteps;
     if (!VAR_STEP_CTRL::Shrink(&h, shrink)) return false;

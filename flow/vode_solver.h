@@ -48,15 +48,29 @@ class VODE_SOLVER {
   const LohnerSet& GetSet() const { return set_; }
 
  private:
-  // The step's end time and its length as an interval holding the exact
-  // difference of the two double times.
+  // The step's end time, its length as an interval holding the exact
+  // difference of the two double times with its powers, the a priori
+  // enclosure B over it and the coefficient (y)_(p+q+1) over B of the
+  // truncation error.
   struct StepSpan {
     double t_next = 0.0;
     INTERVAL H;
+    INTERVAL hp[kTaylorCapacity + 2];
+    IVec3 B;
+    IVec3 rem;
   };
+  // Orders of the point series for the trial step and the predictor.
+  int SeriesOrder() const { return std::max(order_->GetOrder(), iho_->GetMethodOrder()); }
+  // The series through the centre and over the start set (kept from the
+  // previous step where they still serve).
+  void StartSeries();
+  // The a priori enclosure for the trial step h, redone shorter while the
+  // truncation error it gives is too wide for the set (unless imposed);
+  // false when the step control gives up.
+  bool ValidatedSpan(double tend, double h, bool imposed, StepSpan* span);
   // Fits the trial step h to tend and halves it until the a priori enclosure
   // validates; false when the step control gives up.
-  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span, IVec3* B);
+  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span);
   bool Fail(StepFailure why);
   // VAR_STEP_CTRL::ErrorFit for the truncation error ErrorFactor h^m rem of
   // the step (h_to_m = h^m) against the current set.
