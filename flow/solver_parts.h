@@ -116,7 +116,7 @@ class HOE {
 class IHO {
  public:
   // Terms of F+ and F- up to this order go by a Taylor form of order two.
-  static constexpr int kDefaultHessOrder = 4;
+  static constexpr int kDefaultHessOrder = 2;
   IHO(int p, int q, int hess_order = kDefaultHessOrder);
   int GetP() const { return p_; }
   int GetHessOrder() const { return hess_order_; }
