@@ -19,16 +19,6 @@ void Powers(const INTERVAL& h, int n, INTERVAL* powers) {
   for (int i = 1; i <= n; ++i) powers[i] = powers[i - 1] * h;
 }
 
-IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int order) {
-  IVec3 s;
-  for (int c = 0; c < kStateDim; ++c) {
-    INTERVAL acc = weights[0] * gen.Term(0, c);
-    for (int i = 1; i <= order; ++i) acc += weights[i] * gen.Term(i, c);
-    s[c] = acc;
-  }
-  return s;
-}
-
 IVec3 WeightedTermSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order) {
   IVec3 s;
   for (int c = 0; c < kStateDim; ++c) {

@@ -31,7 +31,6 @@ LohnerSet MakeLohnerSet(const IVec3& box);
 void Powers(const INTERVAL& h, int n, INTERVAL* powers);
 
 // sum_i weights[i] (y)_i, i = 0..order, for the generator's latest series.
-IVec3 WeightedTermSum(const TAYLOR_ODE_TAD& gen, const INTERVAL* weights, int order);
 IVec3 WeightedTermSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order);
 // sum_i weights[i] d(y)_i/dy(0), i = first..order (first = 0: from the start).
 IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order, int first = 0);
