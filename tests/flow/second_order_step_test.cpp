@@ -311,9 +311,11 @@ std::array<Real, 3> CurvedExact(double a, double b, double c, double dt) {
 struct CurvedCase {
   const char* name;
   double a, ra, b, rb, c, rc, h;
+  int steps;  // h is taken in this many equal imposed steps
   // Largest excess of the y3 enclosure over the hull of the exact image at
-  // its lower and upper end, relative to the hull's width.
-  double excess_lo, excess_hi;
+  // its lower and upper end, relative to the hull's width; the same at
+  // either end for y1 and y2, which one step encloses up to rounding (0).
+  double excess_lo, excess_hi, excess_linear;
 };
 
 void PrintTo(const CurvedCase& c, std::ostream* os) { *os << c.name; }
@@ -327,13 +329,15 @@ class CurvedStep : public ::testing::TestWithParam<CurvedCase> {};
 // centre's image, which only the [0, .] lower bound of the squares keeps; on
 // the other cases the upper end, reached at a corner, is met to a small
 // fraction of the width, so a quadratic term dropped, halved or taken over
-// a smaller box shows there.
+// a smaller box shows there. Split into two steps, the second one takes F+
+// and S+ from the series through the first one's predictor and q+ from the
+// Hessians over the first one's z.
 TEST_P(CurvedStep, EndEnclosureHoldsTheExactImageTightly) {
   const CurvedCase& k = GetParam();
   const IVec3 start = {INTERVAL(k.a - k.ra, k.a + k.ra), INTERVAL(k.b - k.rb, k.b + k.rb),
                        INTERVAL(k.c - k.rc, k.c + k.rc)};
   ImposedStepSolver<CurvedODE, CurvedVAR> sys(CurvedTemplate<INTERVAL>, start, 0.0, 4);
-  ASSERT_TRUE(sys.Step(k.h));
+  for (int s = 0; s < k.steps; ++s) ASSERT_TRUE(sys.Step(k.h / k.steps)) << "step " << s;
   ASSERT_EQ(sys.Tcur(), k.h);
   const IVec3& box = sys.Box();
   constexpr int kGrid = 8;
@@ -355,11 +359,12 @@ TEST_P(CurvedStep, EndEnclosureHoldsTheExactImageTightly) {
   for (int n = 0; n < 3; ++n) {
     const double width = (hi[n] - lo[n]).ToDouble();
     const double below = (lo[n] - Real(box[n].inf)).ToDouble(), above = (Real(box[n].sup) - hi[n]).ToDouble();
-    // y1 and y2 are linear in the start values: their enclosures are the
-    // hull up to rounding.
+    // y1 and y2 are linear in the start values: after one step their
+    // enclosures are the hull up to rounding; a second step wraps part of
+    // the first one's quadratic terms into them.
     const double rounding = 1e-14 * (1.0 + std::fabs(hi[n].ToDouble()));
-    const double lo_bound = n == 2 ? k.excess_lo * width + rounding : rounding;
-    const double hi_bound = n == 2 ? k.excess_hi * width + rounding : rounding;
+    const double lo_bound = (n == 2 ? k.excess_lo : k.excess_linear) * width + rounding;
+    const double hi_bound = (n == 2 ? k.excess_hi : k.excess_linear) * width + rounding;
     EXPECT_LE(below, lo_bound) << "comp " << n + 1 << " " << box[n] << " width " << width;
     EXPECT_LE(above, hi_bound) << "comp " << n + 1 << " " << box[n] << " width " << width;
   }
@@ -367,11 +372,12 @@ TEST_P(CurvedStep, EndEnclosureHoldsTheExactImageTightly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurvedStep,
-    ::testing::Values(CurvedCase{"Fold", -0.5, 0.01, 0.0, 0.0, 0.0, 0.0, 1.0, 1e-12, 0.25},
-                      CurvedCase{"WideFold", -1.0, 0.04, 0.0, 0.0, 0.25, 1e-3, 2.0, 1e-12, 0.4},
-                      CurvedCase{"FoldWithCoupling", -0.5, 0.02, 0.0, 0.01, 0.0, 0.0, 1.0, 0.08, 0.03},
-                      CurvedCase{"Rising", 1.0, 0.1, 1.0, 0.1, 0.0, 0.0, 1.0, 0.07, 1e-4},
-                      CurvedCase{"RisingWide", 0.5, 0.2, 1.0, 0.2, -1.0, 0.1, 1.0, 0.15, 1e-4}),
+    ::testing::Values(CurvedCase{"Fold", -0.5, 0.01, 0.0, 0.0, 0.0, 0.0, 1.0, 1, 1e-12, 0.25, 0.0},
+                      CurvedCase{"WideFold", -1.0, 0.04, 0.0, 0.0, 0.25, 1e-3, 2.0, 1, 1e-12, 0.4, 0.0},
+                      CurvedCase{"FoldWithCoupling", -0.5, 0.02, 0.0, 0.01, 0.0, 0.0, 1.0, 1, 0.08, 0.03, 0.0},
+                      CurvedCase{"Rising", 1.0, 0.1, 1.0, 0.1, 0.0, 0.0, 1.0, 1, 0.07, 1e-4, 0.0},
+                      CurvedCase{"RisingTwoSteps", 1.0, 0.1, 1.0, 0.1, 0.0, 0.0, 1.0, 2, 0.13, 1e-5, 0.1},
+                      CurvedCase{"RisingWide", 0.5, 0.2, 1.0, 0.2, -1.0, 0.1, 1.0, 1, 0.15, 1e-4, 0.0}),
     [](const ::testing::TestParamInfo<CurvedCase>& info) { return info.param.name; });
 
 // --- the pendulum over one long step ------------------------------------------
