@@ -331,7 +331,9 @@ class CurvedStep : public ::testing::TestWithParam<CurvedCase> {};
 // fraction of the width, so a quadratic term dropped, halved or taken over
 // a smaller box shows there. Split into two steps, the second one takes F+
 // and S+ from the series through the first one's predictor and q+ from the
-// Hessians over the first one's z.
+// Hessians over the first one's z (there the upper end of y3 is the a
+// priori enclosure's, tight since every Taylor coefficient of y3 grows with
+// the start values over this box).
 TEST_P(CurvedStep, EndEnclosureHoldsTheExactImageTightly) {
   const CurvedCase& k = GetParam();
   const IVec3 start = {INTERVAL(k.a - k.ra, k.a + k.ra), INTERVAL(k.b - k.rb, k.b + k.rb),
