@@ -16,6 +16,7 @@
 #include "flow/taylor_expansion.h"
 #include "flow/vode_solver.h"
 #include "tests/flow/support/blow_up_system.h"
+#include "tests/flow/support/imposed_step.h"
 #include "tests/flow/support/mp_real.h"
 
 namespace {
@@ -42,12 +43,6 @@ struct ExactVAR : TAYLOR_VAR_TAD {
   ExactVAR() : TAYLOR_VAR_TAD(3, ExactTemplate<TFINTERVAL>) {}
 };
 
-Real Exp(const Real& x) {
-  Real r;
-  mpfr_exp(r.get(), x.get(), MPFR_RNDN);
-  return r;
-}
-
 Real Pow17(const Real& x) {
   Real r = x;
   for (int i = 1; i < 17; ++i) r = r * x;
@@ -60,38 +55,11 @@ std::array<Real, 3> ExactState(double t0, double a, double b, double c, const Re
   return {y1, Real(b) * Exp(dt), Real(c) + (Pow17(y1) - Pow17(Real(a))) / Real(17.0)};
 }
 
-// The solver with the standard parts (order 17, p = q = 8) on the exact
-// system, started from a box at t0.
-class ExactSystem {
+// The solver with the standard parts on the exact system, started from a box
+// at t0.
+class ExactSystem : public ImposedStepSolver<ExactODE, ExactVAR> {
  public:
-  ExactSystem(const IVec3& start, double t0) : ode_(3, ExactTemplate<INTERVAL>, "exact") {
-    VnodeInit();
-    INTERVAL_VECTOR y0(3);
-    for (int i = 0; i < 3; ++i) y0(i + 1) = start[i];
-    ode_.SetInitCond(y0);
-    ode_.SetT0(t0);
-    ode_.SetTend(t0 + 10.0);
-    ode_.atol = 1e-14;
-    ode_.rtol = 0.0;
-    solver_.InitSolver();
-    Solutions.clear();
-  }
-  // One step of imposed length h; false when the solver refuses it.
-  bool Step(double h) {
-    rounding::RoundUpward up;
-    return solver_.Step(ode_.GetTend(), h);
-  }
-  const IVec3& Box() const { return solver_.GetSet().box; }
-  double Tcur() const { return solver_.GetTcur(); }
-
- private:
-  ODE_NUMERIC ode_;
-  TAYLOR_EXPANSION<ExactODE, ExactVAR> data_;
-  CONST_ORDER order_{17};
-  VAR_STEP_CTRL step_;
-  HOE hoe_{40};
-  IHO iho_{8, 8};
-  VODE_SOLVER solver_{&ode_, &data_, &order_, &step_, &hoe_, &iho_};
+  ExactSystem(const IVec3& start, double t0) : ImposedStepSolver(ExactTemplate<INTERVAL>, start, t0) {}
 };
 
 struct ExactCase {

@@ -47,6 +47,7 @@ class Real {
   Real& operator+=(const Real& b) { return *this = *this + b; }
   friend Real Sin(const Real& a) { return Fn(mpfr_sin, a); }
   friend Real Cos(const Real& a) { return Fn(mpfr_cos, a); }
+  friend Real Exp(const Real& a) { return Fn(mpfr_exp, a); }
   friend bool operator<(const Real& a, const Real& b) { return mpfr_less_p(a.v_, b.v_); }
 
  private:
