@@ -40,8 +40,8 @@ IMat3 operator+(const IMat3& a, const IMat3& b);
 struct HessianSum {
   std::array<std::array<std::array<INTERVAL, kStateDim>, kStateDim>, kStateDim> h{};
 };
-// sum_i weights[i] d^2(y)_i/dy(0)^2, i = 0..order (order <= the generator's
-// latest hess_order).
+// sum_i weights[i] d^2(y)_i/dy(0)^2, i = 1..order ((y)_0 = y(0) is linear;
+// order <= the generator's latest hess_order).
 HessianSum WeightedHessianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order);
 // (1/2) d^T H_c d for every component c, over the box d: the diagonal terms
 // with the range of d_k^2 (never below 0), so that a Taylor form of order two
