@@ -89,8 +89,13 @@ IVec3 MeanValueEnclosure(const TAYLOR_VAR_TAD& point_at_u, const TAYLOR_VAR_TAD&
 
 // The terms of the Hermite-Obreschkoff enclosure y1 - u1 in GS (y0 - u) + v:
 //   GS = G S+,   v = G (F+(u) - F-(u1) + e) + (I - G S-)(z - u1),
-// with S+ / S- the Jacobians of F+ / F- over boxes containing u and the start
-// box / u1 and z, and G an approximate inverse of mid(S-).
+// with G an approximate inverse of mid(S-), and S+ / S- and e such that
+// F+(y0) - F+(u) lies in S+ (y0 - u) + (its part of e) for every y0 of the
+// start set, F-(y1) - F-(u1) in S- (y1 - u1) + (its part of e) for every y1
+// in z, and e holds the truncation error besides (IHO::Enclose: S+ and S- the
+// matrices of a Taylor form of order two, e with its quadratic terms; the
+// mean-value form, with the Jacobians over boxes and nothing added to e, is
+// the special case of order one).
 struct HermiteObreschkoffTerms {
   IMat3 GS;
   IVec3 v;
