@@ -47,6 +47,12 @@ IVec3 operator-(const IVec3& a, const IVec3& b) {
   return r;
 }
 
+IMat3 operator+(const IMat3& a, const IMat3& b) {
+  IMat3 r;
+  for (int i = 0; i < kStateDim; ++i) r[i] = a[i] + b[i];
+  return r;
+}
+
 IMat3 operator-(const IMat3& a, const IMat3& b) {
   IMat3 r;
   for (int i = 0; i < kStateDim; ++i) r[i] = a[i] - b[i];

@@ -24,6 +24,7 @@ Mat3 Mid(const IMat3& m);
 
 IVec3 operator+(const IVec3& a, const IVec3& b);
 IVec3 operator-(const IVec3& a, const IVec3& b);
+IMat3 operator+(const IMat3& a, const IMat3& b);
 IMat3 operator-(const IMat3& a, const IMat3& b);
 IVec3 operator*(const IMat3& m, const IVec3& v);
 IMat3 operator*(const IMat3& a, const IMat3& b);

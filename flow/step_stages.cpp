@@ -36,7 +36,7 @@ IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, in
       INTERVAL acc = first <= order ? weights[first] * gen.Jacobian(first, c, k) : INTERVAL(0.0);
       for (int i = first + 1; i <= order; ++i) {
         const INTERVAL& j = gen.Jacobian(i, c, k);
-        if (j.inf == 0.0 && j.sup == 0.0) continue;  // an exactly zero term adds exactly nothing
+        if (IsExactZero(j)) continue;  // an exactly zero term adds exactly nothing
         acc += weights[i] * j;
       }
       s[c][k] = acc;
@@ -54,13 +54,6 @@ double TrialStepSize(const TAYLOR_ODE_TAD& point, int order, double atol, double
   return safety * h;
 }
 
-IMat3 operator+(const IMat3& a, const IMat3& b) {
-  IMat3 s;
-  for (int c = 0; c < kStateDim; ++c)
-    for (int k = 0; k < kStateDim; ++k) s[c][k] = a[c][k] + b[c][k];
-  return s;
-}
-
 HessianSum WeightedHessianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order) {
   HessianSum s;
   for (int c = 0; c < kStateDim; ++c)
@@ -69,7 +62,7 @@ HessianSum WeightedHessianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights
         INTERVAL acc(0.0);
         for (int i = 1; i <= order; ++i) {  // (y)_0 = y(0) is linear
           const INTERVAL& x = gen.Hessian(i, c, k, l);
-          if (x.inf == 0.0 && x.sup == 0.0) continue;
+          if (IsExactZero(x)) continue;
           acc += weights[i] * x;
         }
         s.h[c][k][l] = s.h[c][l][k] = acc;
@@ -83,10 +76,10 @@ IVec3 HalfQuadraticForm(const HessianSum& H, const IVec3& d) {
     INTERVAL acc(0.0);
     for (int k = 0; k < kStateDim; ++k) {
       const INTERVAL& hkk = H.h[c][k][k];
-      if (!(hkk.inf == 0.0 && hkk.sup == 0.0)) acc += (hkk * Sqr(d[k])) * 0.5;
+      if (!IsExactZero(hkk)) acc += (hkk * Sqr(d[k])) * 0.5;
       for (int l = k + 1; l < kStateDim; ++l) {
         const INTERVAL& hkl = H.h[c][k][l];
-        if (!(hkl.inf == 0.0 && hkl.sup == 0.0)) acc += hkl * (d[k] * d[l]);
+        if (!IsExactZero(hkl)) acc += hkl * (d[k] * d[l]);
       }
     }
     q[c] = acc;

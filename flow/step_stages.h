@@ -34,7 +34,6 @@ void Powers(const INTERVAL& h, int n, INTERVAL* powers);
 IVec3 WeightedTermSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order);
 // sum_i weights[i] d(y)_i/dy(0), i = first..order (first = 0: from the start).
 IMat3 WeightedJacobianSum(const TAYLOR_VAR_TAD& gen, const INTERVAL* weights, int order, int first = 0);
-IMat3 operator+(const IMat3& a, const IMat3& b);
 
 // Second derivatives of a weighted term sum: component c, entry (k, l).
 struct HessianSum {

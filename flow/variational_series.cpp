@@ -4,9 +4,11 @@ namespace {
 
 using Grad = TapeVariationalSeries::Grad;
 
-bool IsExactZero(const Grad& g) {
-  for (const INTERVAL& x : g)
-    if (!(x.inf == 0.0 && x.sup == 0.0)) return false;
+// Every entry of a gradient or second derivative exactly zero.
+template <size_t N>
+bool AllExactZero(const std::array<INTERVAL, N>& entries) {
+  for (const INTERVAL& x : entries)
+    if (!IsExactZero(x)) return false;
   return true;
 }
 
@@ -30,12 +32,6 @@ Grad SeriesTimesGrad(const INTERVAL* a, const Grad* db, const bool* db_zero, int
 
 using Hess = TapeVariationalSeries::Hess;
 constexpr int kSym = TapeVariationalSeries::kSymEntries;
-
-bool IsExactZero(const Hess& h) {
-  for (const INTERVAL& x : h)
-    if (!(x.inf == 0.0 && x.sup == 0.0)) return false;
-  return true;
-}
 
 // acc += sum_{j=0..n} a_j hb_{n-j}, skipping exactly zero hb; *any set when a
 // term was added.
@@ -86,7 +82,7 @@ void TapeVariationalSeries::Generate(const INTERVAL* y0, int order, int deriv_or
     if (n >= deriv_order) continue;
     for (int i = dim; i < tape_.size; ++i) {
       EvalDerivNode(i, n);
-      zero_[i][n] = IsExactZero(deriv_[i][n]);
+      zero_[i][n] = AllExactZero(deriv_[i][n]);
     }
     const double scale = static_cast<double>(n + 1);
     for (int c = 0; c < dim; ++c) {
@@ -153,7 +149,7 @@ void TapeVariationalSeries::EvalHessNode(int i, int n) {
       p = Hess{};
       bool p_any = false;
       AddOuterSeries(deriv_[node.a], zero_[node.a], deriv_[node.a], zero_[node.a], n, dim, false, &p, &p_any);
-      outer_zero_[i][n] = !p_any || IsExactZero(p);
+      outer_zero_[i][n] = !p_any || AllExactZero(p);
       const INTERVAL* sin_a = node.op == TapeOp::kSin ? values_.NodeSeries(i) : values_.PairSeries(i);
       const INTERVAL* cos_a = node.op == TapeOp::kSin ? values_.PairSeries(i) : values_.NodeSeries(i);
       // sin: cos a D2a - sin a P;  cos: -(sin a D2a + cos a P).
@@ -173,7 +169,7 @@ void TapeVariationalSeries::EvalHessNode(int i, int n) {
     }
   }
   hess_[i][n] = h;
-  hess_zero_[i][n] = !any || IsExactZero(h);
+  hess_zero_[i][n] = !any || AllExactZero(h);
 }
 
 void TapeVariationalSeries::EvalDerivNode(int i, int n) {
