@@ -1,0 +1,35 @@
+// Proving the chosen statements for one box of parameters: what a parameter
+// scan runs for each of its cells.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "flow/pendulum_parameters.h"
+#include "interval/searching_area.h"
+#include "proof/statement_outcome.h"
+
+struct CellRequest {
+  PendulumParameters parameters;
+  std::set<std::string> only;    // statements to prove; empty: all ten
+  std::string result_dir;        // certificates NAME.cert (and statistics) go here; must exist
+  int jobs = 0;                  // workers of the bisection; 0: every core
+  bool drawings = false;         // also write the four drawings of every statement
+  bool stop_at_failure = true;   // skip the remaining statements after the first that fails
+};
+
+struct CellOutcome {
+  std::vector<StatementOutcome> statements;  // in the order they were proved
+  bool interrupted = false;                  // an interrupt (InterruptSignal) ended the cell
+  bool files_complete = true;                // every result file was written completely
+  std::string first_failed;                  // the first statement that failed; empty when none did
+  SearchingArea failed_box;                  // its open small box (angle, velocity, damping, forcing)
+
+  bool proved() const { return !interrupted && first_failed.empty() && files_complete; }
+};
+
+// Proves the chosen statements in their usual order for every (x, v, c, A)
+// of the starting box times the parameter box, quietly: no integration
+// reports, no pauses, no console output. Needs no Init by the caller.
+CellOutcome ProveCell(const CellRequest& request);
