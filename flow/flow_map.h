@@ -1,6 +1,8 @@
 // The one-period time map of the pendulum on boxes of initial states.
 #pragma once
 
+#include <array>
+
 #include "interval/searching_area.h"
 
 // Builds the problem, the Taylor data representation and the solver of the
@@ -14,3 +16,12 @@ void Init();
 // Uses only the calling thread's solver objects and step records, so threads
 // may map boxes concurrently.
 SearchingArea Map(SearchingArea box, int param, int display);
+
+// Boxes of dimension 4 (angle, velocity, damping, forcing): the map for every
+// parameter of (box(3), box(4)), on the calling thread's map for parameter
+// boxes (built on first use, its parameters set at every call).
+SearchingArea MapWithParameters(SearchingArea box, int param, int display);
+
+// How much each input component (angle, velocity, damping, forcing) widened
+// the image of the calling thread's latest MapWithParameters.
+std::array<double, 4> LatestWidening();

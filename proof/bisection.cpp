@@ -32,7 +32,7 @@ bool IsEvidence(const SearchingArea& image) {
 }
 
 // The one-thread bisection: the reference order of examination.
-BisectionResult BisectOnThisThread(FlowMapFunction map, SearchingArea start_box, StatementPredicates predicates,
+BisectionResult BisectOnThisThread(const BoxMap& map, SearchingArea start_box, StatementPredicates predicates,
                                    int display, BisectionSink& sink) {
   std::vector<SearchingArea> stack;
   stack.push_back(std::move(start_box));
@@ -58,24 +58,32 @@ BisectionResult BisectOnThisThread(FlowMapFunction map, SearchingArea start_box,
 BoxVerdict JudgeBox(const SearchingArea& box, const SearchingArea& image, StatementPredicates predicates) {
   if (!predicates.condition(box)) return BoxVerdict::kConditionFails;
   if (IsEvidence(image) && predicates.consequence(image)) return BoxVerdict::kConsequenceHolds;
-  return box.Small() ? BoxVerdict::kFailed : BoxVerdict::kCut;
+  return IsSmallBox(box) ? BoxVerdict::kFailed : BoxVerdict::kCut;
 }
 
-ExaminedBox ExamineBox(FlowMapFunction map, SearchingArea box, StatementPredicates predicates, int display,
+ExaminedBox ExamineBox(BoxMap map, SearchingArea box, StatementPredicates predicates, int display,
                        BoxHalves& halves) {
   ExaminedBox examined;
   examined.box = std::move(box);
-  examined.image = MapCapturingText(map, examined.box, display, examined);
+  examined.image = MapCapturingText(map.map, examined.box, display, examined);
   examined.verdict = JudgeBox(examined.box, examined.image, predicates);
   if (examined.verdict == BoxVerdict::kCut) {
-    examined.box.Cut(halves.lower, halves.upper);
-    examined.cut_component = examined.box.GetMaxDim();
+    if (Dimension(examined.box) == 2) {
+      examined.box.Cut(halves.lower, halves.upper);
+      examined.cut_component = examined.box.GetMaxDim();
+    } else {
+      Widening widening{};
+      const bool has_widening = map.widening != nullptr && IsEvidence(examined.image);
+      if (has_widening) widening = map.widening();
+      examined.cut_component = ChooseCut(examined.box, has_widening ? &widening : nullptr);
+      CutAlong(examined.box, examined.cut_component, halves.lower, halves.upper);
+    }
     examined.cut_value = halves.upper(examined.cut_component).inf;
   }
   return examined;
 }
 
-BisectionResult Bisect(FlowMapFunction map, SearchingArea start_box, StatementPredicates predicates, int display,
+BisectionResult Bisect(BoxMap map, SearchingArea start_box, StatementPredicates predicates, int display,
                        int jobs, BisectionSink& sink) {
   if (jobs <= 0) jobs = AllCores();
   // The display switch makes the map draw into one fixed file, so it keeps

@@ -5,9 +5,20 @@
 #pragma once
 
 #include "interval/searching_area.h"
+#include "proof/box_cut.h"
 #include "proof/examined_box.h"
 
 using FlowMapFunction = SearchingArea (*)(SearchingArea box, int param, int display);
+
+// The time map of the bisection. Boxes with parameters (four components) need
+// widening too: how much each component widened the image of the latest map on
+// the calling thread, which decides where an open box is cut.
+struct BoxMap {
+  BoxMap(FlowMapFunction m) : map(m) {}  // NOLINT: a plain map serves state boxes
+  BoxMap(FlowMapFunction m, Widening (*w)()) : map(m), widening(w) {}
+  FlowMapFunction map;
+  Widening (*widening)() = nullptr;
+};
 
 struct StatementPredicates {
   bool (*condition)(SearchingArea);
@@ -27,13 +38,13 @@ enum class BisectionResult { kProved, kFailed, kStopped };
 // with the same boxes in the same order, and the result is the same. With more
 // than one job, map and the predicates are called from several threads at
 // once; each of those threads has called Init before its first map.
-BisectionResult Bisect(FlowMapFunction map, SearchingArea start_box, StatementPredicates predicates, int display,
+BisectionResult Bisect(BoxMap map, SearchingArea start_box, StatementPredicates predicates, int display,
                        int jobs, BisectionSink& sink);
 
 // The verdict on one box from its Condition and its image. A box without an
 // image, or with an image that has a bound which is not a finite number, is
 // open whenever its Condition holds: such an image is no evidence for the
-// Consequence.
+// Consequence. An open box fails when it is small (IsSmallBox).
 BoxVerdict JudgeBox(const SearchingArea& box, const SearchingArea& image, StatementPredicates predicates);
 
 // The two halves of a box that is to be cut.
@@ -44,5 +55,5 @@ struct BoxHalves {
 // One step of the bisection on box: maps it (keeping the map's text), judges
 // it and, when it is to be cut, halves it into halves. Everything of the
 // result but stack_after, which depends on the boxes still waiting.
-ExaminedBox ExamineBox(FlowMapFunction map, SearchingArea box, StatementPredicates predicates, int display,
+ExaminedBox ExamineBox(BoxMap map, SearchingArea box, StatementPredicates predicates, int display,
                        BoxHalves& halves);

@@ -8,9 +8,21 @@ std::string HexDouble(double value) {
   return text;
 }
 
+namespace {
+
+std::string HexBounds(const INTERVAL& a, const INTERVAL& b) {
+  return HexDouble(a.inf) + " " + HexDouble(a.sup) + " " + HexDouble(b.inf) + " " + HexDouble(b.sup) + "\n";
+}
+
+}  // namespace
+
 CertificateWriter::CertificateWriter(const std::string& statement, const SearchingArea& root) {
-  text_ = "pendulum-certificate 1\nstatement " + statement + "\nroot " + HexDouble(root(1).inf) + " " +
-          HexDouble(root(1).sup) + " " + HexDouble(root(2).inf) + " " + HexDouble(root(2).sup) + "\n";
+  if (Dimension(root) == 4) {
+    text_ = "pendulum-certificate 2\nstatement " + statement + "\nparameters " + HexBounds(root(3), root(4));
+  } else {
+    text_ = "pendulum-certificate 1\nstatement " + statement + "\n";
+  }
+  text_ += "root " + HexBounds(root(1), root(2));
 }
 
 void CertificateWriter::Add(const ExaminedBox& examined) {

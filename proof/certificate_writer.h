@@ -1,7 +1,9 @@
 // The certificate of a proved statement: the bisection tree in depth-first
 // pre-order, one record per examined box ("cut DIM HEX", "leaf condition",
 // "leaf consequence"), the doubles in C99 hexadecimal form so that a checker
-// reads back exactly the boxes the prover examined.
+// reads back exactly the boxes the prover examined. A root of four components
+// (angle, velocity, damping, forcing) makes a certificate of version 2: the
+// parameters line, and cuts in components 3 and 4.
 #pragma once
 
 #include <string>

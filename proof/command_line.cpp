@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "interval/decimal_enclosure.h"
 #include "proof/build_info.h"
 #include "proof/statement_groups.h"
 
@@ -20,6 +21,20 @@ std::vector<std::string> StatementNames() {
   return names;
 }
 
+// Reads the text of a parameter option into *value; false, with a message on
+// err that names the option and the text, when it is no decimal or interval.
+bool ReadParameter(const char* option, const std::string& text, INTERVAL* value, std::ostream& err) {
+  const std::optional<INTERVAL> enclosure = DecimalIntervalEnclosure(text);
+  if (!enclosure) {
+    err << option << ": \"" << text
+        << "\" is not a number or an interval LO:HI (decimals, LO <= HI, finite)\n"
+           "Run with --help for more information.\n";
+    return false;
+  }
+  *value = *enclosure;
+  return true;
+}
+
 }  // namespace
 
 std::string VersionText() { return std::string("pendulum_proof ") + BuildCommit() + " (" + BuildCompiler() + ")"; }
@@ -27,8 +42,10 @@ std::string VersionText() { return std::string("pendulum_proof ") + BuildCommit(
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedCommandLine parsed;
   ProgramOptions& options = parsed.options;
+  std::string damping, forcing;
   CLI::App app{
-      "Proves the ten statements about the one-period map of the pendulum x'' + 0.1 x' + sin x = cos t.\n"
+      "Proves the ten statements about the one-period map of the pendulum x'' + c x' + sin x = A cos t,\n"
+      "for c = 0.1 and A = 1 or, with --damping and --forcing, for every (c, A) of a box of parameters.\n"
       "Writes statistics, drawings and certificates into Result/ (which it does not create) and\n"
       "Result/summary.json. Exit status: 0 all proved and written, 1 a statement failed, 2 a result file\n"
       "could not be written or a bad argument, 130/143 interrupted by SIGINT/SIGTERM.",
@@ -46,6 +63,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_flag("--no-pause", options.no_pause, "Do not wait for Enter after each verdict");
   app.add_option("--log", options.log, "Write the solver's messages into FILE instead of standard error")
       ->type_name("FILE");
+  app.add_option("--damping", damping,
+                 "Damping c: a number (default 0.1) or an interval LO:HI; decimals are enclosed outward")
+      ->type_name("C|LO:HI");
+  app.add_option("--forcing", forcing,
+                 "Forcing amplitude A: a number (default 1) or an interval LO:HI; decimals enclosed outward")
+      ->type_name("A|LO:HI");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -55,6 +78,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   }
   if (options.result_dir.empty() && app.count("--result-dir") != 0) {
     err << "--result-dir: the directory name is empty\nRun with --help for more information.\n";
+    parsed.status = kUsageStatus;
+    return parsed;
+  }
+  if ((app.count("--damping") != 0 && !ReadParameter("--damping", damping, &options.parameters.damping, err)) ||
+      (app.count("--forcing") != 0 && !ReadParameter("--forcing", forcing, &options.parameters.forcing, err))) {
     parsed.status = kUsageStatus;
     return parsed;
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/pendulum_parameters.h"
+
 struct ProgramOptions {
   int jobs = 0;                   // workers of the bisection; 0: every core
   std::vector<std::string> only;  // statements to prove; empty: all
@@ -14,6 +16,7 @@ struct ProgramOptions {
   bool quiet = false;             // no integration reports on standard output
   bool no_pause = false;          // never wait for Enter
   std::string log;                // the solver's messages go to this file; empty: standard error
+  PendulumParameters parameters = DefaultParameters();  // --damping, --forcing
 };
 
 struct ParsedCommandLine {
@@ -24,6 +27,8 @@ struct ParsedCommandLine {
 
 // Parses argv. --help and --version print on out and give status 0; a bad
 // argument prints a message on err and gives status 2.
+// --damping and --forcing take a decimal or an interval LO:HI of decimals,
+// each enclosed outward.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 // "pendulum_proof" and the commit it was built from.

@@ -43,7 +43,7 @@ struct LaterInDepthFirstOrder {
 
 class Exploration {
  public:
-  Exploration(FlowMapFunction map, StatementPredicates predicates, int display, int jobs)
+  Exploration(BoxMap map, StatementPredicates predicates, int display, int jobs)
       : map_(map),
         predicates_(predicates),
         display_(display),
@@ -143,7 +143,7 @@ class Exploration {
     ready_.clear();
   }
 
-  const FlowMapFunction map_;
+  const BoxMap map_;
   const StatementPredicates predicates_;
   const int display_;
   tbb::global_control parallelism_;
@@ -161,7 +161,7 @@ class Exploration {
 
 int AllCores() { return tbb::info::default_concurrency(); }
 
-BisectionResult BisectInParallel(FlowMapFunction map, SearchingArea start_box, StatementPredicates predicates,
+BisectionResult BisectInParallel(BoxMap map, SearchingArea start_box, StatementPredicates predicates,
                                  int display, int jobs, BisectionSink& sink) {
   Exploration exploration(map, predicates, display, jobs);
   return exploration.Run(std::move(start_box), sink);

@@ -23,5 +23,5 @@ int AllCores();
 // Bisect with jobs (at least 2) worker threads. After the first small open
 // box, or when the sink asks to stop, outstanding work is cancelled and every
 // box examined beyond it is discarded.
-BisectionResult BisectInParallel(FlowMapFunction map, SearchingArea start_box, StatementPredicates predicates,
+BisectionResult BisectInParallel(BoxMap map, SearchingArea start_box, StatementPredicates predicates,
                                  int display, int jobs, BisectionSink& sink);

@@ -17,7 +17,9 @@
 #include "flow/flow_map.h"
 #include "interval/searching_area.h"
 #include "proof/build_info.h"
+#include "proof/box_cut.h"
 #include "proof/interrupt.h"
+#include "proof/parameter_text.h"
 #include "proof/run_display.h"
 #include "proof/run_settings.h"
 #include "proof/summary_json.h"
@@ -109,6 +111,12 @@ int RunProgram(const ProgramOptions& options) {
   settings.reports = !options.quiet;
   settings.messages = options.log.empty() ? nullptr : &log;
   settings.observer = &display;
+  settings.parameters = options.parameters;
+  const bool with_parameters = !IsDefault(options.parameters);
+  if (with_parameters) {
+    std::cout << "Every statement for x'' + c x' + sin x = A cos t with" << ParameterBoxText(options.parameters)
+              << "\n";
+  }
   const std::time_t date = std::time(nullptr);
 
   RunEnd end;
@@ -124,10 +132,11 @@ int RunProgram(const ProgramOptions& options) {
   }
 
   RunFacts facts{BuildCommit(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, date,
-                 end == RunEnd::kAllProved, AllComplete(outcomes)};
+                 end == RunEnd::kAllProved, AllComplete(outcomes), options.parameters, ParameterEps};
   const std::string summary = result_dir + "/summary.json";
   facts.files_complete = WriteSummary(summary, facts, chosen, outcomes) && facts.files_complete;
 
+  if (with_parameters) std::cerr << "Parameter box:" << ParameterBoxText(options.parameters) << "\n";
   WriteSummaryTable(std::cerr, chosen, outcomes);
   if (!facts.files_complete) {
     std::cerr << "* Some result files could not be written completely (\"Hiba\" above, reasons on standard error).\n";

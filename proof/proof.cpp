@@ -2,8 +2,12 @@
 
 #include "flow/flow_map.h"
 #include "proof/prove_statement.h"
+#include "proof/run_settings.h"
 
 bool Proof(SearchingArea (*starting_area)(), bool (*condition)(SearchingArea), bool (*consequence)(SearchingArea),
            char* name, int display) {
-  return ProveStatement(Map, starting_area, condition, consequence, name, display);
+  // A proof over a parameter box maps boxes of four components; its cuts follow
+  // how each component widens the image.
+  const BoxMap map = IsDefault(CurrentRunSettings().parameters) ? BoxMap(Map) : BoxMap(MapWithParameters, LatestWidening);
+  return ProveStatement(map, starting_area, condition, consequence, name, display);
 }

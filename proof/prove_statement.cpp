@@ -15,6 +15,7 @@
 #include "proof/bisection.h"
 #include "proof/certificate_writer.h"
 #include "proof/interrupt.h"
+#include "proof/parameter_text.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ void DrawStripAndTurns(DrawIO& out) {
 }
 
 // The four drawings of one statement, each opened and given its fixed figures
-// before the next is opened.
+// before the next is opened; none at all when they are not wanted.
 struct Drawings {
-  explicit Drawings(const std::string& base) {
+  Drawings(const std::string& base, bool wanted) {
+    if (!wanted) return;
     all_settled.emplace((base + "1.ps").c_str());
     DrawStrip(*all_settled);
     condition_boxes.emplace((base + "2.ps").c_str());
@@ -47,9 +49,12 @@ struct Drawings {
     DrawStripAndTurns(*thinned_images);
   }
 
+  bool wanted() const { return all_settled.has_value(); }
+
   // Closes in the order "3_10.ps", "3.ps", "2.ps", "1.ps"; true when all four
   // were written completely.
   bool Close() {
+    if (!wanted()) return true;
     bool ok = thinned_images->Close();
     ok = images->Close() && ok;
     ok = condition_boxes->Close() && ok;
@@ -57,6 +62,7 @@ struct Drawings {
   }
 
   void Discard() {
+    if (!wanted()) return;
     thinned_images->Discard();
     images->Discard();
     condition_boxes->Discard();
@@ -101,7 +107,7 @@ class StatementOutput : public BisectionSink {
     certificate_.Add(e);
     switch (e.verdict) {
       case BoxVerdict::kConditionFails:
-        *out_.all_settled << e.box;
+        if (out_.wanted()) *out_.all_settled << e.box;
         Settled(e.box);
         break;
       case BoxVerdict::kConsequenceHolds:
@@ -112,7 +118,8 @@ class StatementOutput : public BisectionSink {
         max_stack_ = std::max(max_stack_, e.stack_after);
         break;
       case BoxVerdict::kFailed:
-        ReportFailure(e.box, e.image);
+        if (settings_.console) ReportFailure(e.box, e.image);
+        failed_box_ = e.box;
         break;
     }
     if (settings_.observer) settings_.observer->Progress(examined_, root_area_ > 0 ? settled_area_ / root_area_ : 0);
@@ -124,11 +131,15 @@ class StatementOutput : public BisectionSink {
     outcome.examined = examined_;
     outcome.settled = settled_;
     outcome.max_stack = max_stack_;
+    outcome.failed_box = failed_box_;
   }
   const CertificateWriter& certificate() const { return certificate_; }
 
  private:
+  // A box cut in a parameter is drawn once per parameter piece: the drawings
+  // show the state plane.
   void DrawWithImage(const SearchingArea& box, const SearchingArea& image) {
+    if (!out_.wanted()) return;
     *out_.all_settled << box;
     *out_.condition_boxes << box;
     *out_.images << image;
@@ -151,15 +162,30 @@ class StatementOutput : public BisectionSink {
   long settled_ = 0;
   std::size_t max_stack_ = 0;
   int images_ = 0;
+  SearchingArea failed_box_;
 };
 
-void WriteStatistics(std::ostream& data, const std::clock_t start, const StatementOutcome& counts) {
+void WriteStatistics(std::ostream& data, const std::clock_t start, const StatementOutcome& counts,
+                     const PendulumParameters& parameters) {
   // Whole seconds of processor time, truncated (integer division).
   const unsigned long seconds = static_cast<unsigned long>((std::clock() - start) / CLOCKS_PER_SEC);
   data << "CPU time (sec):" << seconds << "\n"
        << "Number of interval:" << counts.examined << "\n"
-       << "Maxdepth:" << counts.max_stack << "\n"
-       << "\n";
+       << "Maxdepth:" << counts.max_stack << "\n";
+  if (!IsDefault(parameters)) data << "Parameters:" << ParameterBoxText(parameters) << "\n";
+  data << "\n";
+}
+
+// The starting box, times the parameter box unless it is the default.
+SearchingArea RootBox(SearchingArea (*starting_area)(), const PendulumParameters& parameters) {
+  const SearchingArea state = starting_area();
+  if (IsDefault(parameters)) return state;
+  INTERVAL_VECTOR root(4);
+  root(1) = state(1);
+  root(2) = state(2);
+  root(3) = parameters.damping;
+  root(4) = parameters.forcing;
+  return SearchingArea(root);
 }
 
 bool WriteCertificate(const std::string& path, const CertificateWriter& certificate) {
@@ -170,7 +196,7 @@ bool WriteCertificate(const std::string& path, const CertificateWriter& certific
 
 }  // namespace
 
-StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(),
+StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
                                 StatementPredicates predicates, const char* name, int display,
                                 const RunSettings& settings) {
   StatementOutcome outcome;
@@ -180,9 +206,9 @@ StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_ar
   const double wall_start = SteadyNow();
   ResultFile data(base + "_dat.txt");
   const std::clock_t start_time = std::clock();
-  Drawings out(base);
+  Drawings out(base, settings.drawings);
 
-  const SearchingArea root = starting_area();
+  const SearchingArea root = RootBox(starting_area, settings.parameters);
   StatementOutput output(out, settings, name, root);
   const BisectionResult result = Bisect(map, root, predicates, display, settings.jobs, output);
   output.CountsInto(outcome);
@@ -201,7 +227,7 @@ StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_ar
       break;
     case BisectionResult::kProved:
       outcome.verdict = StatementVerdict::kProved;
-      WriteStatistics(data, start_time, outcome);
+      WriteStatistics(data, start_time, outcome, settings.parameters);
       outcome.files_complete = data.Commit();  // before the drawings
       outcome.files_complete = out.Close() && outcome.files_complete;
       outcome.files_complete = WriteCertificate(base + ".cert", output.certificate()) && outcome.files_complete;
@@ -213,7 +239,7 @@ StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_ar
   return outcome;
 }
 
-bool ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(), bool (*condition)(SearchingArea),
+bool ProveStatement(BoxMap map, SearchingArea (*starting_area)(), bool (*condition)(SearchingArea),
                     bool (*consequence)(SearchingArea), const char* name, int display) {
   return ProveStatement(map, starting_area, {condition, consequence}, name, display, CurrentRunSettings()).proved();
 }

@@ -13,11 +13,14 @@
 // A box whose map returns no image (an empty box) is never settled while its
 // Condition holds: it is cut, or the statement fails when it is small. An
 // interrupt (InterruptSignal) abandons the statement and leaves none of its
-// files.
-StatementOutcome ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(),
+// files. With parameters other than the default in settings, the boxes carry
+// the two parameter components (the root: the starting box times the
+// parameter box), the statistics file names the box and the certificate is of
+// version 2. Without drawings in settings, no drawing is written.
+StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
                                 StatementPredicates predicates, const char* name, int display,
                                 const RunSettings& settings);
 
 // The same with the settings in force; true when the statement was proved.
-bool ProveStatement(FlowMapFunction map, SearchingArea (*starting_area)(), bool (*condition)(SearchingArea),
+bool ProveStatement(BoxMap map, SearchingArea (*starting_area)(), bool (*condition)(SearchingArea),
                     bool (*consequence)(SearchingArea), const char* name, int display);

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "flow/pendulum_parameters.h"
 #include "proof/statement_outcome.h"
 
 struct RunSettings {
@@ -14,6 +15,11 @@ struct RunSettings {
   bool reports = true;                   // the solver's integration reports on standard output
   std::ostream* messages = nullptr;      // the solver's messages; null: standard error
   StatementObserver* observer = nullptr; // told about every statement; may be null
+  // The statements are proved for every (c, A) of this box. Other than the
+  // default, the boxes of the bisection get the two parameter components.
+  PendulumParameters parameters = DefaultParameters();
+  bool drawings = true;                  // write the four drawings of every statement
+  bool console = true;                   // the boxes of a failure on standard output
 };
 
 // The settings in force; the defaults until a ScopedRunSettings is alive.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "interval/searching_area.h"
+
 enum class StatementVerdict { kProved, kFailed, kInterrupted };
 
 struct StatementOutcome {
@@ -16,6 +18,7 @@ struct StatementOutcome {
   double cpu_seconds = 0.0;     // processor time of the whole process while the statement ran
   double wall_seconds = 0.0;
   bool files_complete = true;   // false when a result file could not be written
+  SearchingArea failed_box;     // kFailed: the open box too small to cut
 
   bool proved() const { return verdict == StatementVerdict::kProved; }
 };

@@ -33,6 +33,14 @@ std::string IsoDate(std::time_t date) {
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
+std::string HexText(double value) { return Number("%a", value); }
+
+// {"lo": .., "hi": .., "lo_hex": "..", "hi_hex": ".."}
+std::string IntervalJson(const INTERVAL& x) {
+  return "{\"lo\": " + ShortestDouble(x.inf) + ", \"hi\": " + ShortestDouble(x.sup) + ", \"lo_hex\": " +
+         JsonString(HexText(x.inf)) + ", \"hi_hex\": " + JsonString(HexText(x.sup)) + "}";
+}
+
 void WriteStatement(std::ostream& out, const std::string& name, int group, const StatementOutcome* outcome) {
   out << "    {\"name\": " << JsonString(name) << ", \"group\": " << group;
   if (outcome == nullptr) {
@@ -75,6 +83,10 @@ void WriteSummaryJson(std::ostream& out, const RunFacts& facts, const std::vecto
       << "  \"compiler\": " << JsonString(facts.compiler) << ",\n"
       << "  \"flags\": " << JsonString(facts.flags) << ",\n"
       << "  \"threshold\": " << ShortestDouble(facts.threshold) << ",\n"
+      << "  \"parameter_threshold\": " << ShortestDouble(facts.parameter_threshold) << ",\n"
+      << "  \"parameters\": {\"damping\": " << IntervalJson(facts.parameters.damping)
+      << ", \"forcing\": " << IntervalJson(facts.parameters.forcing)
+      << ", \"default\": " << Bool(IsDefault(facts.parameters)) << "},\n"
       << "  \"jobs\": " << facts.jobs << ",\n"
       << "  \"date\": " << JsonString(IsoDate(facts.date)) << ",\n"
       << "  \"all_proved\": " << Bool(facts.all_proved) << ",\n"

@@ -1,6 +1,7 @@
 // Result/summary.json: the run as a paper's appendix cites it. Per statement
 // its group, verdict, counts and times; for the run the program's commit, the
-// compiler and flags, the smallness threshold, the workers and the date.
+// compiler and flags, the smallness thresholds, the workers, the date and the
+// parameter box (bounds as shortest decimals and as exact hexadecimal doubles).
 #pragma once
 
 #include <ctime>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/pendulum_parameters.h"
 #include "proof/statement_groups.h"
 #include "proof/statement_outcome.h"
 
@@ -20,6 +22,8 @@ struct RunFacts {
   std::time_t date = 0;
   bool all_proved = false;     // every chosen statement proved
   bool files_complete = true;  // every result file written completely
+  PendulumParameters parameters = DefaultParameters();
+  double parameter_threshold = 0.0;
 };
 
 // Writes the JSON text. A chosen statement without an outcome is "skipped";

@@ -59,7 +59,7 @@ struct BisectionRun {
   bool called_off_caller_thread;
 };
 
-inline BisectionRun RunBisection(FlowMapFunction map, const SearchingArea& start, StatementPredicates predicates,
+inline BisectionRun RunBisection(BoxMap map, const SearchingArea& start, StatementPredicates predicates,
                                  int jobs, std::size_t stop_after = 0) {
   ExaminedLog log(stop_after);
   const BisectionResult result = Bisect(map, start, predicates, 0, jobs, log);

@@ -69,7 +69,8 @@ class ProgramCliTest : public ScratchDirTest {
 TEST_F(ProgramCliTest, HelpAndVersionExitZeroAndWriteNothing) {
   const Ran help = Run("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--jobs", "--only", "--result-dir", "--quiet", "--no-pause", "--log", "--version"}) {
+  for (const char* option :
+       {"--jobs", "--only", "--result-dir", "--quiet", "--no-pause", "--log", "--version", "--damping", "--forcing"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const Ran version = Run("--version");
@@ -93,6 +94,15 @@ TEST_F(ProgramCliTest, BadArgumentExitsTwoWithAMessageAndWritesNothing) {
       {"--jobs many --result-dir D", "--jobs"},
       {"--result-dir D extra", "extra"},
       {"--result-dir", "--result-dir"},
+      {"--damping 0.2:0.1 --result-dir D", "--damping: \"0.2:0.1\""},
+      {"--damping 0.10000000000000000001:0.1 --result-dir D", "--damping: \"0.10000000000000000001:0.1\""},
+      {"--damping nan --result-dir D", "--damping: \"nan\""},
+      {"--forcing inf --result-dir D", "--forcing: \"inf\""},
+      {"--forcing 1e400 --result-dir D", "--forcing: \"1e400\""},
+      {"--forcing 1:2:3 --result-dir D", "--forcing: \"1:2:3\""},
+      {"--damping 0.1x --result-dir D", "--damping: \"0.1x\""},
+      {"--damping '' --result-dir D", "--damping: \"\""},
+      {"--result-dir D --forcing", "--forcing"},
   };
   for (const BadArgument& c : cases) {
     SCOPED_TRACE(c.args);
