@@ -9,6 +9,9 @@
 #include "flow/taylor_tad.h"
 #include "interval/interval.h"
 
+// pi enclosed as 4 arctan(1), for every right-hand side below.
+inline INTERVAL PendulumPi() { return 4.0 * ArcTan(INTERVAL(1.0)); }
+
 // Right-hand side for every number type. The constants are interval
 // enclosures formed at each evaluation; the grouping is part of the
 // definition, since interval arithmetic is not associative.
@@ -16,7 +19,7 @@ template <class T>
 void PendulumTemplate(T* yp, const T* y) {
   const INTERVAL one(1.0);
   const INTERVAL c = one / 10.0;
-  const INTERVAL pi = 4.0 * ArcTan(one);
+  const INTERVAL pi = PendulumPi();
   yp[0] = pi;
   yp[1] = y[2] * pi;
   yp[2] = ((((-one) * Sin(y[1])) - c * y[2]) + Cos(y[0])) * pi;
