@@ -1,6 +1,8 @@
 // The one-period time map of the pendulum on boxes of initial states.
 #pragma once
 
+#include <array>
+
 #include "interval/searching_area.h"
 
 // Builds the problem, the Taylor data representation and the solver of the
@@ -14,3 +16,14 @@ void Init();
 // Uses only the calling thread's solver objects and step records, so threads
 // may map boxes concurrently.
 SearchingArea Map(SearchingArea box, int param, int display);
+
+// Boxes of dimension 4 (angle, velocity, damping, forcing): the map for the
+// parameters (box(3), box(4)) on the calling thread's PeriodMap for parameter
+// boxes (built on first use, parameters set per call). Returns and reports as
+// Map; fills Solutions with the records of (t, x, v).
+SearchingArea MapWithParameters(SearchingArea box, int param, int display);
+
+// Widening() of the calling thread's latest MapWithParameters (zeros before
+// the first): per input component (angle, velocity, damping, forcing) its
+// share of the image width, |d phi / d z_k| Diam(z_k).
+std::array<double, 4> LatestWidening();
