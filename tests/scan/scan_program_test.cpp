@@ -241,6 +241,27 @@ TEST_F(ScanProgram, AProverThatCannotWriteItsFilesStopsTheScan) {
   EXPECT_NE(messages_.find("could not write"), std::string::npos) << messages_;
 }
 
+// A cell counts as proved only when every chosen statement was proved, even
+// when the prover reports no failure.
+TEST_F(ScanProgram, ACellWithAStatementNotRunIsNotProved) {
+  const CellProverSetup silent{[](const CellRequest& r) {
+                                 CellOutcome o = fake::ProveCell(r);
+                                 if (!o.statements.empty()) o.statements.pop_back();
+                                 return o;
+                               },
+                               true};
+  EXPECT_EQ(Run({"--damping", "0.095:0.105", "--forcing", "0.99:1.01", "--grid", "1x1", "--min-cell", "1", "--only",
+                 "Cond11,Cond12", "--out", "s"},
+                silent),
+            kScanSomeNotProved)
+      << messages_;
+  const std::vector<CellRecord> cells = JournalCells("s");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_FALSE(cells[0].proved);
+  EXPECT_EQ(cells[0].statements[1].verdict, "skipped");
+  EXPECT_FALSE(fs::exists("s/cells/L0-0-0"));
+}
+
 // Bad input, each against a finished scan in "done" and other folders, that
 // must be left byte for byte as they were.
 TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
