@@ -158,7 +158,7 @@ int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream
   settings.leaf.max_split_depth = options.split_depth;
   // The parameter box is checked against the certificate's parameters line
   // by CheckScanFolder; the certificate's leaves are verified here.
-  const CellCertificateCheck verify = [&](const std::string& text, const ParameterBox&) {
+  const CellCertificateCheck verify = [&](const std::string& text, const CellParameters&) {
     return CheckCertificate(text, map, settings);
   };
   return CheckScanFolder(options.scan, verify, out, err);
