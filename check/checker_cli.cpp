@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: pendulum_check [--jobs N] [--split-depth D] [--explain] [RESULT_DIR]\n"
-    "       pendulum_check [--jobs N] [--split-depth D] --scan SCAN_DIR\n"
     "\n"
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
