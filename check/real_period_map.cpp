@@ -4,7 +4,12 @@
 
 namespace check {
 
-MapImage RealPeriodMap(Bounds angle, Bounds velocity, bool with_steps) {
+MapImage RealPeriodMap(Bounds angle, Bounds velocity, const ParameterBox& parameters, bool with_steps) {
+  if (!SameParameters(parameters, DefaultParameters())) {
+    MapImage refused;
+    refused.why = "the flow map takes c = 1/10, A = 1 only";
+    return refused;
+  }
   const PeriodImage p = EnclosePeriodMap(Range{angle.lo, angle.hi}, Range{velocity.lo, velocity.hi}, with_steps);
   MapImage image;
   image.ok = p.ok;

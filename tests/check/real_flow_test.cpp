@@ -20,7 +20,7 @@ namespace {
 check_test::Built RealCertificate(Statement s) {
   return check_test::BuildCertificate(NameOf(s), [s](const DoubleBox& b, int depth) -> std::optional<Claim> {
     if (!ConditionMayHold(s, ExactBoxOf(b.x_lo, b.x_hi, b.y_lo, b.y_hi))) return Claim::Condition;
-    const MapImage m = RealPeriodMap({b.x_lo, b.x_hi}, {b.y_lo, b.y_hi}, s == Statement::Cond4);
+    const MapImage m = RealPeriodMap({b.x_lo, b.x_hi}, {b.y_lo, b.y_hi}, DefaultParameters(), s == Statement::Cond4);
     const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
     if (depth >= 24 || (m.ok && ConsequenceHolds(s, image, m.steps).holds)) return Claim::Consequence;
     return std::nullopt;
@@ -31,7 +31,7 @@ TEST(RealFlow, Cond4LeafNeedsItsTrajectory) {
   // A box at the right end of R whose image reaches a moved copy of R: only
   // the trajectory enclosures settle it.
   const Leaf leaf{1, DoubleBox{0x1.1775c28f5c29p+2, 0x1.1a9999999999ap+2, 0x1.3p+0, 0x1.38p+0}, Claim::Consequence};
-  const MapImage m = RealPeriodMap({leaf.box.x_lo, leaf.box.x_hi}, {leaf.box.y_lo, leaf.box.y_hi}, true);
+  const MapImage m = RealPeriodMap({leaf.box.x_lo, leaf.box.x_hi}, {leaf.box.y_lo, leaf.box.y_hi}, DefaultParameters(), true);
   ASSERT_TRUE(m.ok) << m.why;
   const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
   EXPECT_FALSE(ConsequenceHolds(Statement::Cond4, image, {}).holds);
@@ -46,8 +46,8 @@ TEST(RealFlow, Cond4LeafNeedsItsTrajectory) {
 // checker had to halve this leaf; with the polygon it settles it whole.
 TEST(RealFlow, ThinImageIsSettledWithoutSplitting) {
   const Leaf leaf{1, DoubleBox{0x1.4cd70a3d70a3fp+1, 0x1.4e68f5c28f5c4p+1, 0x0p+0, 0x1p-7}, Claim::Consequence};
-  const PeriodMapFunction box_only = [](Bounds a, Bounds v, bool steps) {
-    MapImage m = RealPeriodMap(a, v, steps);
+  const PeriodMapFunction box_only = [](Bounds a, Bounds v, const ParameterBox& p, bool steps) {
+    MapImage m = RealPeriodMap(a, v, p, steps);
     m.has_zonotope = false;
     return m;
   };
