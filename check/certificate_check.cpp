@@ -58,6 +58,7 @@ void CheckLeaves(Statement statement, const std::vector<Leaf>& leaves, const Per
     }
     if (r.extra_pieces > 0) ++out->split_leaves;
     out->extra_pieces += r.extra_pieces;
+    out->parameter_pieces += r.parameter_pieces;
   }
 }
 

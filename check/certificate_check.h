@@ -42,6 +42,7 @@ struct CertificateOutcome {
   long long by_consequence = 0;  // leaves settled through the image
   long long split_leaves = 0;    // leaves that needed splitting further
   long long extra_pieces = 0;    // boxes made by that splitting
+  long long parameter_pieces = 0;  // those of them made by halving a parameter
   double seconds = 0;            // wall time
   std::vector<ExplainedLeaf> explained;  // in file order, with settings.leaf.explain
 };

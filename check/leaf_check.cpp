@@ -68,15 +68,19 @@ int WidestParameter(const MapImage& image) {
 // Splits the piece in two: along the parameter that widens the image most
 // (as the map reports it), else along the wider side of the state box, the
 // rule for point parameters. False when the state side has no double
-// strictly inside it.
-bool Halve(const Piece& piece, const MapImage& image, Piece* lower, Piece* upper) {
+// strictly inside it. `in_parameters` tells which was halved.
+bool Halve(const Piece& piece, const MapImage& image, Piece* lower, Piece* upper, bool* in_parameters) {
   *lower = piece;
   *upper = piece;
+  *in_parameters = false;
   const int parameter = WidestParameter(image);
   if (parameter >= 0) {
     Bounds& lo = parameter == 0 ? lower->parameters.damping : lower->parameters.forcing;
     Bounds& hi = parameter == 0 ? upper->parameters.damping : upper->parameters.forcing;
-    if (HalveBounds(&lo, &hi)) return true;
+    if (HalveBounds(&lo, &hi)) {
+      *in_parameters = true;
+      return true;
+    }
     *lower = piece;
     *upper = piece;
   }
@@ -93,15 +97,22 @@ bool Halve(const Piece& piece, const MapImage& image, Piece* lower, Piece* upper
 // The Consequence on every part of the box on which the Condition may hold.
 // `failure`, when given, receives the image of the box itself and why the
 // Consequence failed on it.
+// Pieces made by splitting a leaf further, and how many of them by halving a parameter.
+struct Pieces {
+  int all = 0, by_parameters = 0;
+};
+
 Verdict Establish(Statement statement, const Piece& piece, const PeriodMapFunction& map, int depth_left,
-                  int* extra_pieces, LeafFailure* failure) {
+                  Pieces* extra_pieces, LeafFailure* failure) {
   MapImage image;
   Verdict whole = ConsequenceOnBox(statement, piece, map, &image, failure);
   if (failure) failure->why = whole.why;
   if (whole.holds || depth_left == 0) return whole;
   Piece halves[2];
-  if (!Halve(piece, image, &halves[0], &halves[1])) return whole;
-  *extra_pieces += 2;
+  bool in_parameters = false;
+  if (!Halve(piece, image, &halves[0], &halves[1], &in_parameters)) return whole;
+  extra_pieces->all += 2;
+  if (in_parameters) extra_pieces->by_parameters += 2;
   for (const Piece& half : halves) {
     if (!ConditionMayHold(statement, Exact(half.state))) continue;
     const Verdict part = Establish(statement, half, map, depth_left - 1, extra_pieces, nullptr);
@@ -126,8 +137,11 @@ LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFun
     return out;
   }
   LeafFailure whole_leaf;
-  const Verdict v = Establish(statement, Piece{leaf.box, leaf.parameters}, map, settings.max_split_depth, &out.extra_pieces,
+  Pieces pieces;
+  const Verdict v = Establish(statement, Piece{leaf.box, leaf.parameters}, map, settings.max_split_depth, &pieces,
                               settings.explain ? &whole_leaf : nullptr);
+  out.extra_pieces = pieces.all;
+  out.parameter_pieces = pieces.by_parameters;
   out.ok = v.holds;
   if (settings.explain && out.extra_pieces > 0) {
     out.explained = true;

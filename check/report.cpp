@@ -77,7 +77,8 @@ std::string DescribeOutcome(const std::string& name, const CertificateOutcome& o
       return name + ": verified for " + ParametersOf(o.parameters) + ": " + std::to_string(o.leaves) + " leaves (" +
              std::to_string(o.by_condition) + " outside the Condition, " +
              std::to_string(o.by_consequence) + " through the image; " + std::to_string(o.split_leaves) +
-             " split further into " + std::to_string(o.extra_pieces) + " extra pieces), " +
+             " split further into " + std::to_string(o.extra_pieces) + " extra pieces" +
+             (o.version == 2 ? ", " + std::to_string(o.parameter_pieces) + " of them in a parameter" : "") + "), " +
              Seconds(o.seconds) + "\n";
     case Outcome::Rejected: {
       std::string text = name + ": rejected at line " + std::to_string(o.line) + ": " + o.why + "\n";

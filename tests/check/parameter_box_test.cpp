@@ -258,7 +258,8 @@ TEST(ParameterBox, WideLeavesAreSplitInTheParameterThatWidensTheImage) {
   };
   const CertificateOutcome o = CheckFor(text, asked, map_with(true), 12);
   EXPECT_EQ(o.outcome, Outcome::Verified) << o.why;
-  EXPECT_GT(o.extra_pieces, 0);
+  EXPECT_GT(o.parameter_pieces, 0);
+  EXPECT_GT(o.extra_pieces, o.parameter_pieces);  // the state box is halved too
   EXPECT_FALSE(beyond.load());
   // Halving the state only cannot settle it.
   const CertificateOutcome state_only = CheckFor(text, asked, map_with(false), 12);
