@@ -171,10 +171,12 @@ int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream
   tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
   CheckSettings settings;
   settings.leaf.max_split_depth = options.split_depth;
-  // The parameter box is checked against the certificate's parameters line
-  // by CheckScanFolder; the certificate's leaves are verified here.
-  const CellCertificateCheck verify = [&](const std::string& text, const CellParameters&) {
-    return CheckCertificate(text, map, settings);
+  // Each certificate is verified for its own cell's box, which CheckScanFolder
+  // computed from the window (--damping and --forcing do not apply).
+  const CellCertificateCheck verify = [&](const std::string& text, const CellParameters& box) {
+    CheckSettings cell = settings;
+    cell.parameters = ParameterBox{{box.damping_lo, box.damping_hi}, {box.forcing_lo, box.forcing_hi}};
+    return CheckCertificate(text, map, cell);
   };
   return CheckScanFolder(options.scan, verify, out, err);
 }
@@ -193,7 +195,13 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     out << kUsage;
     return kExitVerified;
   }
-  if (!options.scan.empty()) return CheckScan(options, map, out, err);
+  if (!options.scan.empty()) {
+    if (!SameParameters(options.parameters, DefaultParameters())) {
+      err << "pendulum_check: --scan checks every cell for its own box; --damping and --forcing do not apply\n";
+      return kExitBadInput;
+    }
+    return CheckScan(options, map, out, err);
+  }
   std::error_code ec;
   if (!std::filesystem::is_directory(options.dir, ec)) {
     err << "pendulum_check: " << options.dir << " is not a folder\n";

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -140,6 +141,16 @@ TEST(RealScanProcess, KilledAndResumedWithOtherWorkersGivesTheSameProof) {
   const auto whole = scan_test::Certificates("whole");
   EXPECT_EQ(scan_test::Certificates("killed"), whole);
   EXPECT_EQ(whole.size(), 4u);
+#ifdef PENDULUM_CHECK_EXE
+  // The independent checker verifies the resumed scan: each cell's certificate
+  // for its box, and the theorem.
+  const std::string command = std::string(PENDULUM_CHECK_EXE) + " --jobs 4 --scan killed > check.txt 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << Slurp("check.txt");
+  EXPECT_NE(Slurp("check.txt").find("4 proved cells verified, 0 rejected"), std::string::npos) << Slurp("check.txt");
+  EXPECT_NE(Slurp("check.txt").find("covered by verified cells"), std::string::npos) << Slurp("check.txt");
+  const std::string with_box = std::string(PENDULUM_CHECK_EXE) + " --damping 0.11 --scan killed > /dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(with_box.c_str())), 2);
+#endif
   fs::current_path(previous);
   fs::remove_all(dir);
 }
