@@ -12,6 +12,18 @@ constexpr int kUsageStatus = 2;
 // More workers than this is a typing error, not a machine.
 constexpr int kMaxJobs = 4096;
 
+// A count as a user types it: decimal digits, no sign, no leading zero. CLI11
+// would read "010" as octal 8 and "0x10" as 16.
+CLI::Validator DecimalCount() {
+  return CLI::Validator(
+      [](std::string& text) {
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const bool leading_zero = text.size() > 1 && text[0] == '0';
+        return digits && !leading_zero ? std::string() : "not a decimal count: " + text;
+      },
+      "", "DECIMAL");
+}
+
 std::vector<std::string> StatementNames() {
   std::vector<std::string> names;
   for (const StatementGroup& group : StatementGroups()) {
@@ -35,6 +47,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       "pendulum_proof"};
   app.set_version_flag("--version", VersionText());
   app.add_option("--jobs", options.jobs, "Worker threads of the bisection (0: every core)")
+      ->check(DecimalCount())
       ->check(CLI::Range(0, kMaxJobs))
       ->default_str("0");
   app.add_option("--only", options.only, "Prove only these statements, e.g. Cond11,Cond32 (group rules apply)")

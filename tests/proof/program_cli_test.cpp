@@ -91,6 +91,8 @@ TEST_F(ProgramCliTest, BadArgumentExitsTwoWithAMessageAndWritesNothing) {
       {"--only Cond11,Cond5 --result-dir D", "Cond5"},
       {"--jobs -1 --result-dir D", "--jobs"},
       {"--jobs many --result-dir D", "--jobs"},
+      {"--jobs 010 --result-dir D", "--jobs"},  // not octal 8
+      {"--jobs 0x10 --result-dir D", "--jobs"},
       {"--result-dir D extra", "extra"},
       {"--result-dir", "--result-dir"},
   };
