@@ -27,21 +27,29 @@ constexpr size_t kMaxArguments = 24;
   std::abort();
 }
 
-// The values given to an option NAME, as "--NAME VALUE" or "--NAME=VALUE",
+// How many words an option takes after it: none (a flag), one, or, for a
+// list, every following word up to the next that starts with '-' (as CLI11
+// reads "--only Cond11 Cond32").
+enum class Arity { kFlag, kOne, kList };
+
+// The values given to an option NAME, as "--NAME VALUE..." or "--NAME=VALUE",
 // in order; `present` counts every use, with or without a value.
 struct Given {
   std::vector<std::string> values;
   int present = 0;
 };
 
-Given ValuesOf(const std::vector<std::string>& words, const std::string& name, bool takes_value) {
+Given ValuesOf(const std::vector<std::string>& words, const std::string& name, Arity arity) {
   Given given;
   const std::string flag = "--" + name, with_value = flag + "=";
   for (size_t i = 0; i < words.size(); ++i) {
     if (words[i] == "--") break;  // everything after it is positional
     if (words[i] == flag) {
       ++given.present;
-      if (takes_value && i + 1 < words.size()) given.values.push_back(words[++i]);
+      if (arity == Arity::kOne && i + 1 < words.size()) given.values.push_back(words[++i]);
+      while (arity == Arity::kList && i + 1 < words.size() && words[i + 1].rfind('-', 0) != 0) {
+        given.values.push_back(words[++i]);
+      }
     } else if (words[i].rfind(with_value, 0) == 0) {
       ++given.present;
       given.values.push_back(words[i].substr(with_value.size()));
@@ -74,7 +82,7 @@ std::vector<std::string> SplitAtCommas(const std::string& s) {
 // options against the words given to it. A check calls Fail.
 struct OptionRule {
   const char* name;
-  bool takes_value;
+  Arity arity;
   void (*check)(const Given& given, const ProgramOptions& options, const std::vector<std::string>& words);
 };
 
@@ -90,11 +98,16 @@ void CheckJobs(const Given& given, const ProgramOptions& options, const std::vec
 }
 
 void CheckOnly(const Given& given, const ProgramOptions& options, const std::vector<std::string>& words) {
+  // Empty names (a doubled or trailing comma) name nothing and are dropped;
+  // but an --only that names nothing must not become "every statement".
   std::vector<std::string> expected;
   for (const std::string& v : given.values) {
-    for (const std::string& name : SplitAtCommas(v)) expected.push_back(name);
+    for (const std::string& name : SplitAtCommas(v)) {
+      if (!name.empty()) expected.push_back(name);
+    }
   }
   if (options.only != expected) Fail("--only holds other names than given", words);
+  if (given.present > 0 && expected.empty()) Fail("--only without a name selects every statement", words);
 }
 
 void CheckResultDir(const Given& given, const ProgramOptions& options, const std::vector<std::string>& words) {
@@ -141,19 +154,21 @@ void CheckFlag(const Given& given, const ProgramOptions& options, const std::vec
 }
 
 const OptionRule kOptionRules[] = {
-    {"jobs", true, CheckJobs},
-    {"only", true, CheckOnly},
-    {"result-dir", true, CheckResultDir},
-    {"log", true, CheckLog},
-    {"quiet", false, CheckFlag<&ProgramOptions::quiet>},
-    {"no-pause", false, CheckFlag<&ProgramOptions::no_pause>},
+    {"jobs", Arity::kOne, CheckJobs},
+    {"only", Arity::kList, CheckOnly},
+    {"result-dir", Arity::kOne, CheckResultDir},
+    {"log", Arity::kOne, CheckLog},
+    {"quiet", Arity::kFlag, CheckFlag<&ProgramOptions::quiet>},
+    {"no-pause", Arity::kFlag, CheckFlag<&ProgramOptions::no_pause>},
 };
 
-bool Mentions(const std::vector<std::string>& words, const std::vector<std::string>& spellings) {
+// --help, --version, or a group of short flags that starts with -h (CLI11
+// reads "-hq" as -h followed by -q), anywhere: CLI11 answers them even after
+// a "--".
+bool AsksForHelpOrVersion(const std::vector<std::string>& words) {
   for (const std::string& w : words) {
-    for (const std::string& s : spellings) {
-      if (w == s || w.rfind(s + "=", 0) == 0) return true;
-    }
+    const std::string name = w.substr(0, w.find('='));
+    if (name == "--help" || name == "--version" || w.rfind("-h", 0) == 0) return true;
   }
   return false;
 }
@@ -182,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!parsed.run) {
     if (parsed.status == 0) {
-      if (!Mentions(words, {"--help", "-h", "--version"})) Fail("status 0 without --help or --version", words);
+      if (!AsksForHelpOrVersion(words)) Fail("status 0 without --help or --version", words);
       if (out.str().empty()) Fail("--help or --version printed nothing", words);
     } else if (parsed.status == 2) {
       if (err.str().empty()) Fail("refused without a message on standard error", words);
@@ -192,6 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!out.str().empty() || !err.str().empty()) Fail("an accepted command line printed something", words);
-  for (const OptionRule& rule : kOptionRules) rule.check(ValuesOf(words, rule.name, rule.takes_value), parsed.options, words);
+  for (const OptionRule& rule : kOptionRules) rule.check(ValuesOf(words, rule.name, rule.arity), parsed.options, words);
   return 0;
 }

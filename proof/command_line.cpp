@@ -32,12 +32,28 @@ std::vector<std::string> StatementNames() {
   return names;
 }
 
+// "--NAME=" with nothing after the "=": CLI11 would take the next word as the
+// value ("--result-dir= --quiet" names a directory "--quiet").
+const char* EmptyInlineValue(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--") break;
+    if (word.size() > 3 && word.compare(0, 2, "--") == 0 && word.back() == '=') return argv[i];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string VersionText() { return std::string("pendulum_proof ") + BuildCommit() + " (" + BuildCompiler() + ")"; }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedCommandLine parsed;
+  if (const char* word = EmptyInlineValue(argc, argv)) {
+    err << word << ": the value after \"=\" is empty\nRun with --help for more information.\n";
+    parsed.status = kUsageStatus;
+    return parsed;
+  }
   ProgramOptions& options = parsed.options;
   CLI::App app{
       "Proves the ten statements about the one-period map of the pendulum x'' + 0.1 x' + sin x = cos t.\n"
@@ -64,6 +80,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e, out, err);
     parsed.status = code == 0 ? 0 : kUsageStatus;
+    return parsed;
+  }
+  // CLI11 drops empty names ("--only ,"); none left would mean every statement.
+  if (options.only.empty() && app.count("--only") != 0) {
+    err << "--only: no statement named\nRun with --help for more information.\n";
+    parsed.status = kUsageStatus;
     return parsed;
   }
   if (options.result_dir.empty() && app.count("--result-dir") != 0) {

@@ -95,6 +95,8 @@ TEST_F(ProgramCliTest, BadArgumentExitsTwoWithAMessageAndWritesNothing) {
       {"--jobs 0x10 --result-dir D", "--jobs"},
       {"--result-dir D extra", "extra"},
       {"--result-dir", "--result-dir"},
+      {"--result-dir= D", "--result-dir="},  // not a directory named D
+      {"--only , --result-dir D", "--only"},  // not every statement
   };
   for (const BadArgument& c : cases) {
     SCOPED_TRACE(c.args);
