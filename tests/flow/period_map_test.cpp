@@ -1,7 +1,7 @@
 // The flow map with interval parameters: images of boxes of states and
 // parameters hold the end states of high-precision point trajectories of the
 // same equation, a thin parameter box carried as state components gives
-// today's images back within a small factor, and the default parameters give
+// today's image widths back within 1 %, and the default parameters give
 // the images of the three-dimensional map bit for bit.
 #include <gtest/gtest.h>
 
@@ -94,11 +94,11 @@ TEST(PeriodMapParameters, MapWithParametersMapsFourDimensionalBoxes) {
 }
 
 // A thin parameter box carried as state components (the five-dimensional
-// solver forced): the images hold today's trajectories and are within a
-// small factor of today's widths; the parameter columns of the set stay
-// without width, so the factor is the price of the larger state alone.
+// solver forced): the images hold today's trajectories and have today's
+// widths within 1 % (the parameter columns of the set stay without width,
+// so nothing is left to widen them but roundings).
 TEST(PeriodMapParameters, ThinParametersAsStateGiveTodaysImagesBack) {
-  constexpr double kFactor = 1.1;
+  constexpr double kFactor = 1.01;
   PeriodMap as_state(DefaultParameters(), PeriodMap::Mode::kParametersAsState);
   PeriodMap today(DefaultParameters());
   for (const double r : {5e-5, 5e-4, 5e-3})
