@@ -66,6 +66,8 @@ bool ParseText(const std::string& text, ParsedText* parsed) {
   double state[4];
   if (!ReadBounds(lines[next++], "root", state)) return false;
   parsed->root = Box{{{state[0], state[1]}, {state[2], state[3]}, {params[0], params[1]}, {params[2], params[3]}}};
+  long long count = -1;
+  if (std::sscanf(lines.back().c_str(), "end %lld", &count) != 1) return false;
   for (; next + 1 < lines.size(); ++next) {
     CutOrLeaf r;
     char dim = 0;
@@ -82,7 +84,7 @@ bool ParseText(const std::string& text, ParsedText* parsed) {
     r.dim = dim - '0';
     parsed->records.push_back(r);
   }
-  return true;
+  return count == static_cast<long long>(parsed->records.size());
 }
 
 // The leaves of the tree in pre-order, upper half first; false when the
@@ -118,9 +120,13 @@ mpq_class Volume(const Box& box, const Box& root) {
   return v;
 }
 
+// Inside the root, and of positive width wherever the root has width (every
+// cut lies strictly inside its box).
 bool Inside(const Box& box, const Box& root) {
   for (int k = 0; k < kComponents; ++k) {
-    if (!(root[k][0] <= box[k][0] && box[k][0] <= box[k][1] && box[k][1] <= root[k][1])) return false;
+    const bool thin = root[k][0] == root[k][1];
+    if (!(root[k][0] <= box[k][0] && box[k][1] <= root[k][1])) return false;
+    if (thin ? box[k][0] != box[k][1] : !(box[k][0] < box[k][1])) return false;
   }
   return true;
 }
@@ -138,7 +144,9 @@ void CheckTiling(const std::string& text, const ParsedText& parsed) {
   if (!Leaves(parsed, &leaves)) Fail("the records do not form one tree", text);
   mpq_class filled = 0;
   for (size_t i = 0; i < leaves.size(); ++i) {
-    if (!Inside(leaves[i], parsed.root)) Fail("leaf " + std::to_string(i) + " is not inside the root", text);
+    if (!Inside(leaves[i], parsed.root)) {
+      Fail("leaf " + std::to_string(i) + " is not inside the root or has no width", text);
+    }
     for (size_t j = 0; j < i; ++j) {
       if (InteriorsMeet(leaves[i], leaves[j], parsed.root)) {
         Fail("leaves " + std::to_string(j) + " and " + std::to_string(i) + " overlap", text);

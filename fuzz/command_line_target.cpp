@@ -29,7 +29,7 @@ constexpr size_t kMaxArguments = 24;
 
 // How many words an option takes after it: none (a flag), one, or, for a
 // list, every following word up to the next that starts with '-' (as CLI11
-// reads "--only Cond11 Cond32").
+// reads "--only Cond11 Cond32" and "--only=Cond11 Cond32").
 enum class Arity { kFlag, kOne, kList };
 
 // The values given to an option NAME, as "--NAME VALUE..." or "--NAME=VALUE",
@@ -47,12 +47,15 @@ Given ValuesOf(const std::vector<std::string>& words, const std::string& name, A
     if (words[i] == flag) {
       ++given.present;
       if (arity == Arity::kOne && i + 1 < words.size()) given.values.push_back(words[++i]);
-      while (arity == Arity::kList && i + 1 < words.size() && words[i + 1].rfind('-', 0) != 0) {
-        given.values.push_back(words[++i]);
-      }
     } else if (words[i].rfind(with_value, 0) == 0) {
       ++given.present;
       given.values.push_back(words[i].substr(with_value.size()));
+    } else {
+      continue;
+    }
+    // A list goes on, in both spellings ("--only=Cond11 Cond32" too).
+    while (arity == Arity::kList && i + 1 < words.size() && words[i + 1].rfind('-', 0) != 0) {
+      given.values.push_back(words[++i]);
     }
   }
   return given;

@@ -25,6 +25,17 @@ CLI::Validator DecimalCount() {
       "", "DECIMAL");
 }
 
+// A file or directory name must not look like an option: CLI11 would take
+// "--result-dir --quiet" as a directory named "--quiet" (write ./-name for a
+// name that starts with '-').
+CLI::Validator NotAnOption() {
+  return CLI::Validator(
+      [](std::string& text) {
+        return text.empty() || text[0] != '-' ? std::string() : "looks like an option, not a name: " + text;
+      },
+      "", "NAME");
+}
+
 std::vector<std::string> StatementNames() {
   std::vector<std::string> names;
   for (const StatementGroup& group : StatementGroups()) {
@@ -87,10 +98,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->delimiter(',')
       ->check(CLI::IsMember(StatementNames()));
   app.add_option("--result-dir", options.result_dir, "Write the result files into DIR (created if missing)")
+      ->check(NotAnOption())
       ->type_name("DIR");
   app.add_flag("--quiet", options.quiet, "No integration reports on standard output");
   app.add_flag("--no-pause", options.no_pause, "Do not wait for Enter after each verdict");
   app.add_option("--log", options.log, "Write the solver's messages into FILE instead of standard error")
+      ->check(NotAnOption())
       ->type_name("FILE");
   app.add_option("--damping", damping,
                  "Damping c: a number (default 0.1) or an interval LO:HI; decimals are enclosed outward")

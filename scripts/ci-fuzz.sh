@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-40}
 mkdir -p build-fuzz/logs
-for target in certificate command_line interval; do
+# Every target with a corpus folder (a new target joins by having one).
+for corpus in fuzz/corpus/*/; do
+  target=$(basename "$corpus")
   echo "== fuzz $target for $seconds s"
   # Only the summary lines: the progress lines of a clean run say nothing.
   if ! scripts/fuzz "$target" "$seconds" >"build-fuzz/logs/$target.log" 2>&1; then

@@ -107,6 +107,8 @@ TEST_F(ProgramCliTest, BadArgumentExitsTwoWithAMessageAndWritesNothing) {
       {"--result-dir D --forcing", "--forcing"},
       {"--result-dir= D", "--result-dir="},  // not a directory named D
       {"--only , --result-dir D", "--only"},  // not every statement
+      {"--result-dir --quiet", "--quiet"},    // not a directory named --quiet
+      {"--log --no-pause --result-dir D", "--no-pause"},
   };
   for (const BadArgument& c : cases) {
     SCOPED_TRACE(c.args);
