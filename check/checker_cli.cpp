@@ -12,6 +12,7 @@
 #include "check/certificate_check.h"
 #include "check/parameter_option.h"
 #include "check/report.h"
+#include "check/scan_check.h"
 #include "check/statement.h"
 
 namespace check {
@@ -35,6 +36,8 @@ constexpr char kUsage[] =
     "  --explain        list every leaf that needed splitting further: its box, the\n"
     "                   image of the whole leaf and the part of the Consequence that\n"
     "                   failed on it\n"
+    "  --scan SCAN_DIR  verify a parameter scan (pendulum_scan --out SCAN_DIR): every\n"
+    "                   proved cell's certificates for its box, and its theorem\n"
     "  --help           this text\n"
     "\n"
     "A version 2 certificate must have been proved for exactly the box asked for; a\n"
@@ -45,6 +48,7 @@ constexpr char kUsage[] =
 
 struct Options {
   std::string dir = "Result";
+  std::string scan;  // --scan: a scan folder instead of a result folder
   int jobs = 0;
   int split_depth = 12;
   bool help = false;
@@ -89,6 +93,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
         *error = "bad value for " + a + ": " + args[i];
         return false;
       }
+    } else if (a == "--scan") {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        *error = "--scan needs a folder";
+        return false;
+      }
+      o->scan = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -155,6 +165,22 @@ CertificateOutcome CheckFile(const std::filesystem::path& path, const PeriodMapF
   return o;
 }
 
+// The certificates of a scan's cells, each for its cell's parameter box.
+int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream& out, std::ostream& err) {
+  const int jobs = options.jobs > 0 ? options.jobs : tbb::info::default_concurrency();
+  tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
+  CheckSettings settings;
+  settings.leaf.max_split_depth = options.split_depth;
+  // Each certificate is verified for its own cell's box, which CheckScanFolder
+  // computed from the window (--damping and --forcing do not apply).
+  const CellCertificateCheck verify = [&](const std::string& text, const CellParameters& box) {
+    CheckSettings cell = settings;
+    cell.parameters = ParameterBox{{box.damping_lo, box.damping_hi}, {box.forcing_lo, box.forcing_hi}};
+    return CheckCertificate(text, map, cell);
+  };
+  return CheckScanFolder(options.scan, verify, out, err);
+}
+
 }  // namespace
 
 int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& map, std::ostream& out,
@@ -168,6 +194,13 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
   if (options.help) {
     out << kUsage;
     return kExitVerified;
+  }
+  if (!options.scan.empty()) {
+    if (!SameParameters(options.parameters, DefaultParameters())) {
+      err << "pendulum_check: --scan checks every cell for its own box; --damping and --forcing do not apply\n";
+      return kExitBadInput;
+    }
+    return CheckScan(options, map, out, err);
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(options.dir, ec)) {

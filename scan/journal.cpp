@@ -1,0 +1,280 @@
+#include "scan/journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "scan/exact_number.h"
+
+namespace {
+
+constexpr char kMagic[] = "pendulum-scan-journal";
+constexpr char kVersion[] = "1";
+
+std::string Crc(const std::string& text) {
+  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  char hex[16];
+  std::snprintf(hex, sizeof(hex), "%08lx", static_cast<unsigned long>(crc));
+  return hex;
+}
+
+std::string Hex(double x) {
+  char text[40];
+  std::snprintf(text, sizeof(text), "%a", x);
+  return text;
+}
+
+std::string Seconds(double x) {
+  char text[40];
+  std::snprintf(text, sizeof(text), "%.3f", x);
+  return text;
+}
+
+std::string Pair(const DoubleBounds& b) { return Hex(b.lo) + ":" + Hex(b.hi); }
+
+std::string Join(const std::vector<std::string>& items, char separator) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : std::string(1, separator)) + item;
+  return text;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// Splits off and checks the " crc HEX" at the end; body is the text before.
+bool CheckCrc(const std::string& line, std::string* body, std::string* why) {
+  const std::size_t at = line.rfind(" crc ");
+  if (at == std::string::npos || line.size() != at + 5 + 8) {
+    *why = "no CRC at the end of the line";
+    return false;
+  }
+  *body = line.substr(0, at);
+  if (line.substr(at + 5) != Crc(*body)) {
+    *why = "the CRC does not match the line (a damaged line)";
+    return false;
+  }
+  return true;
+}
+
+bool ReadHex(const std::string& token, double* value) {
+  if (token.empty()) return false;
+  char* end = nullptr;
+  const double x = std::strtod(token.c_str(), &end);
+  if (end != token.c_str() + token.size() || !std::isfinite(x) || Hex(x) != token) return false;
+  *value = x;
+  return true;
+}
+
+bool ReadPair(const std::string& token, DoubleBounds* bounds) {
+  const std::vector<std::string> parts = Split(token, ':');
+  return parts.size() == 2 && ReadHex(parts[0], &bounds->lo) && ReadHex(parts[1], &bounds->hi) &&
+         bounds->lo <= bounds->hi;
+}
+
+bool ReadCount(const std::string& token, long* value) {
+  if (token.empty() || token.size() > 18 || (token.size() > 1 && token[0] == '0')) return false;
+  for (const char c : token) {
+    if (c < '0' || c > '9') return false;
+  }
+  *value = std::stol(token);
+  return true;
+}
+
+bool ReadSeconds(const std::string& token, double* value) {
+  if (token.empty()) return false;
+  char* end = nullptr;
+  const double x = std::strtod(token.c_str(), &end);
+  if (end != token.c_str() + token.size() || !std::isfinite(x) || x < 0 || Seconds(x) != token) return false;
+  *value = x;
+  return true;
+}
+
+bool ReadGrid(const std::string& token, int* n, int* m) {
+  const std::vector<std::string> parts = Split(token, 'x');
+  long a = 0, b = 0;
+  if (parts.size() != 2 || !ReadCount(parts[0], &a) || !ReadCount(parts[1], &b)) return false;
+  if (a < 1 || b < 1 || a > 1000000 || b > 1000000) return false;
+  *n = static_cast<int>(a);
+  *m = static_cast<int>(b);
+  return true;
+}
+
+bool Fail(std::string* why, const std::string& text) {
+  *why = text;
+  return false;
+}
+
+}  // namespace
+
+std::string WithJournalCrc(const std::string& text) { return text + " crc " + Crc(text) + "\n"; }
+
+std::string JournalHeaderLine(const ScanSettingsText& s) {
+  return WithJournalCrc(std::string(kMagic) + " " + kVersion + " damping " + s.damping + " forcing " + s.forcing +
+                 " grid " + std::to_string(s.n) + "x" + std::to_string(s.m) + " min-cell " + s.min_cell +
+                 " only " + (s.only.empty() ? "all" : Join(s.only, ',')));
+}
+
+std::string JournalCellLine(const CellRecord& r) {
+  std::vector<std::string> verdicts;
+  for (const StatementResult& s : r.statements) verdicts.push_back(s.name + ":" + s.verdict);
+  std::string text = "cell " + CellName(r.id) + (r.proved ? " proved" : " failed") + " damping " +
+                     Pair(r.damping) + " forcing " + Pair(r.forcing) + " examined " +
+                     std::to_string(r.examined) + " cpu " + Seconds(r.cpu_seconds) + " wall " +
+                     Seconds(r.wall_seconds) + " statements " + Join(verdicts, ',');
+  if (!r.proved) {
+    text += " failed " + (r.first_failed.empty() ? std::string("-") : r.first_failed) + " box";
+    for (const DoubleBounds& b : r.failed_box) text += " " + Pair(b);
+  }
+  return WithJournalCrc(text);
+}
+
+bool ReadJournalHeader(const std::string& line, ScanSettingsText* s, std::string* why) {
+  std::string body;
+  if (!CheckCrc(line, &body, why)) return false;
+  const std::vector<std::string> t = Split(body, ' ');
+  if (t.size() != 12 || t[0] != kMagic) return Fail(why, "not the header of a scan journal");
+  if (t[1] != kVersion) return Fail(why, "journal version " + t[1] + " is not " + kVersion);
+  if (t[2] != "damping" || t[4] != "forcing" || t[6] != "grid" || t[8] != "min-cell" || t[10] != "only") {
+    return Fail(why, "the header's fields are not damping, forcing, grid, min-cell, only");
+  }
+  mpq_class lo, hi, cell;
+  if (!ReadExactRange(t[3], &lo, &hi) || !ReadExactRange(t[5], &lo, &hi)) return Fail(why, "bad window");
+  if (!ReadGrid(t[7], &s->n, &s->m)) return Fail(why, "bad grid " + t[7]);
+  if (!ReadExactNumber(t[9], &cell)) return Fail(why, "bad min-cell " + t[9]);
+  s->damping = t[3];
+  s->forcing = t[5];
+  s->min_cell = t[9];
+  s->only.clear();
+  if (t[11] != "all") s->only = Split(t[11], ',');
+  return true;
+}
+
+bool ReadJournalCell(const std::string& line, CellRecord* r, std::string* why) {
+  std::string body;
+  if (!CheckCrc(line, &body, why)) return false;
+  const std::vector<std::string> t = Split(body, ' ');
+  if (t.size() < 15 || t[0] != "cell") return Fail(why, "not a cell line");
+  if (!ReadCellName(t[1], &r->id)) return Fail(why, "bad cell name " + t[1]);
+  if (t[2] != "proved" && t[2] != "failed") return Fail(why, "bad verdict " + t[2]);
+  r->proved = t[2] == "proved";
+  if (t[3] != "damping" || !ReadPair(t[4], &r->damping) || t[5] != "forcing" || !ReadPair(t[6], &r->forcing)) {
+    return Fail(why, "bad cell bounds");
+  }
+  if (t[7] != "examined" || !ReadCount(t[8], &r->examined) || t[9] != "cpu" || !ReadSeconds(t[10], &r->cpu_seconds) ||
+      t[11] != "wall" || !ReadSeconds(t[12], &r->wall_seconds) || t[13] != "statements") {
+    return Fail(why, "bad counts or times");
+  }
+  r->statements.clear();
+  for (const std::string& item : Split(t[14], ',')) {
+    const std::vector<std::string> parts = Split(item, ':');
+    if (parts.size() != 2 || parts[0].empty() ||
+        (parts[1] != "proved" && parts[1] != "failed" && parts[1] != "skipped")) {
+      return Fail(why, "bad statement verdict " + item);
+    }
+    r->statements.push_back({parts[0], parts[1]});
+  }
+  r->first_failed.clear();
+  r->failed_box.clear();
+  if (r->proved) {
+    if (t.size() != 15) return Fail(why, "a proved cell has nothing after its statements");
+    for (const StatementResult& s : r->statements) {
+      if (s.verdict != "proved") return Fail(why, "a proved cell with a statement " + s.verdict);
+    }
+    return true;
+  }
+  if (t.size() < 18 || t[15] != "failed" || t[17] != "box") return Fail(why, "a failed cell without its failure");
+  r->first_failed = t[16] == "-" ? "" : t[16];
+  for (std::size_t k = 18; k < t.size(); ++k) {
+    DoubleBounds b;
+    if (!ReadPair(t[k], &b)) return Fail(why, "bad failing box " + t[k]);
+    r->failed_box.push_back(b);
+  }
+  return true;
+}
+
+bool SameScan(const ScanSettingsText& a, const ScanSettingsText& b) {
+  mpq_class a1, a2, b1, b2;
+  auto same_range = [&](const std::string& x, const std::string& y) {
+    return ReadExactRange(x, &a1, &a2) && ReadExactRange(y, &b1, &b2) && a1 == b1 && a2 == b2;
+  };
+  auto same_number = [&](const std::string& x, const std::string& y) {
+    return ReadExactNumber(x, &a1) && ReadExactNumber(y, &b1) && a1 == b1;
+  };
+  return same_range(a.damping, b.damping) && same_range(a.forcing, b.forcing) && a.n == b.n && a.m == b.m &&
+         same_number(a.min_cell, b.min_cell) && a.only == b.only;
+}
+
+bool ReadJournal(const std::string& path, JournalContents* contents, std::string* why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(why, "cannot read " + path + ": " + std::strerror(errno));
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  const std::size_t last_end = text.rfind('\n');
+  contents->cells.clear();
+  contents->complete_bytes = last_end == std::string::npos ? 0 : static_cast<long>(last_end + 1);
+  contents->unfinished_tail = static_cast<long>(text.size()) > contents->complete_bytes;
+  if (contents->complete_bytes == 0) return Fail(why, "line 1: the journal has no complete header line");
+  std::size_t start = 0;
+  for (int number = 1; start < static_cast<std::size_t>(contents->complete_bytes); ++number) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    std::string reason;
+    if (number == 1) {
+      if (!ReadJournalHeader(line, &contents->settings, &reason)) return Fail(why, "line 1: " + reason);
+      continue;
+    }
+    CellRecord record;
+    if (!ReadJournalCell(line, &record, &reason)) return Fail(why, "line " + std::to_string(number) + ": " + reason);
+    contents->cells.push_back(record);
+  }
+  return true;
+}
+
+JournalWriter::~JournalWriter() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool JournalWriter::Open(const std::string& path, long keep_bytes, std::string* why) {
+  path_ = path;
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0) return Fail(why, "cannot open " + path + ": " + std::strerror(errno));
+  if (ftruncate(fd_, keep_bytes) != 0 || fsync(fd_) != 0) {
+    return Fail(why, "cannot cut " + path + " to its complete lines: " + std::strerror(errno));
+  }
+  return true;
+}
+
+bool JournalWriter::Append(const std::string& line, std::string* why) {
+  const char* data = line.data();
+  std::size_t left = line.size();
+  while (left > 0) {
+    const ssize_t written = write(fd_, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return Fail(why, "cannot write " + path_ + ": " + std::strerror(written < 0 ? errno : ENOSPC));
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  int synced;
+  while ((synced = fsync(fd_)) != 0 && errno == EINTR) {
+  }
+  if (synced != 0) return Fail(why, "cannot synchronise " + path_ + ": " + std::strerror(errno));
+  return true;
+}

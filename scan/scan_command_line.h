@@ -1,0 +1,28 @@
+// The command line of pendulum_scan.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct ScanOptions {
+  std::string damping = "0.08:0.12";
+  std::string forcing = "0.96:1.04";
+  std::string grid = "8x8";
+  std::string min_cell = "1/64";
+  std::vector<std::string> only;  // empty: all ten
+  int jobs = 0;                   // 0: every core
+  std::string out = "scan";
+  bool resume = false;
+};
+
+struct ParsedScanCommandLine {
+  bool run = false;  // false: exit with status (after --help, --version or an error)
+  int status = 0;
+  ScanOptions options;
+};
+
+// --help and --version print on out with status 0; an unknown option or a bad
+// value prints on err with status 2. The values' meaning (an empty window, a
+// grid of 0, ...) is checked by the program.
+ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

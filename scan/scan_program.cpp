@@ -1,0 +1,276 @@
+#include "scan/scan_program.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "interval/searching_area.h"
+#include "proof/build_info.h"
+#include "proof/interrupt.h"
+#include "proof/statement_groups.h"
+#include "scan/atomic_file.h"
+#include "scan/cell_store.h"
+#include "scan/exact_number.h"
+#include "scan/scan_display.h"
+#include "scan/scan_report.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The grid of the deepest level is held as booleans for the largest rectangle.
+constexpr long kMaxFineCells = 1L << 26;
+constexpr long kMaxGridSide = 4096;
+const char kJournal[] = "journal";
+
+struct Plan {
+  ScanSettingsText settings;
+  std::vector<std::string> chosen;
+  ExactInterval damping, forcing;
+  int deepest = 0;
+};
+
+bool ReadGridText(const std::string& text, int* n, int* m) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+  const std::string a = text.substr(0, x), b = text.substr(x + 1);
+  for (const std::string& part : {a, b}) {
+    if (part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+  }
+  *n = std::stoi(a);
+  *m = std::stoi(b);
+  return true;
+}
+
+bool Bad(std::ostream& err, const std::string& message) {
+  err << "pendulum_scan: " << message << "\n";
+  return false;
+}
+
+bool ReadWindow(const std::string& option, const std::string& text, ExactInterval* window, std::ostream& err) {
+  if (!ReadExactRange(text, &window->lo, &window->hi)) {
+    return Bad(err, option + " " + text + ": not LO:HI with two numbers (e.g. 0.08:0.12)");
+  }
+  if (window->lo >= window->hi) {
+    return Bad(err, option + " " + text + ": the window is empty or reversed (LO must be below HI)");
+  }
+  if (abs(window->lo) > 1000 || abs(window->hi) > 1000) return Bad(err, option + " " + text + ": out of range");
+  return true;
+}
+
+bool MakePlan(const ScanOptions& o, Plan* plan, std::ostream& err) {
+  if (!ReadWindow("--damping", o.damping, &plan->damping, err) ||
+      !ReadWindow("--forcing", o.forcing, &plan->forcing, err)) {
+    return false;
+  }
+  ScanSettingsText& s = plan->settings;
+  if (!ReadGridText(o.grid, &s.n, &s.m)) return Bad(err, "--grid " + o.grid + ": not NxM (e.g. 8x8)");
+  if (s.n < 1 || s.m < 1 || s.n > kMaxGridSide || s.m > kMaxGridSide) {
+    return Bad(err, "--grid " + o.grid + ": N and M must be 1 to " + std::to_string(kMaxGridSide));
+  }
+  mpq_class min_cell;
+  if (!ReadExactNumber(o.min_cell, &min_cell) || min_cell <= 0) {
+    return Bad(err, "--min-cell " + o.min_cell + ": not a positive fraction (e.g. 1/64 or 0.015625)");
+  }
+  plan->deepest = DeepestLevel(min_cell, s.n, s.m);
+  if (plan->deepest < 0) {
+    return Bad(err, "--min-cell " + o.min_cell + " is larger than the cells of the grid " + o.grid);
+  }
+  if ((static_cast<long>(s.n) << plan->deepest) * (static_cast<long>(s.m) << plan->deepest) > kMaxFineCells) {
+    return Bad(err, "--min-cell " + o.min_cell + " is too small for the grid " + o.grid);
+  }
+  s.damping = o.damping;
+  s.forcing = o.forcing;
+  s.min_cell = o.min_cell;
+  for (const StatementGroup& group : StatementGroups()) {
+    for (const Statement& st : group.statements) {
+      bool wanted = o.only.empty();
+      for (const std::string& name : o.only) wanted = wanted || name == st.name;
+      if (wanted) plan->chosen.push_back(st.name);
+    }
+  }
+  if (!o.only.empty()) s.only = plan->chosen;
+  return true;
+}
+
+std::string Describe(const ScanSettingsText& s) {
+  std::string only;
+  for (const std::string& name : s.only) only += (only.empty() ? "" : ",") + name;
+  return "--damping " + s.damping + " --forcing " + s.forcing + " --grid " + std::to_string(s.n) + "x" +
+         std::to_string(s.m) + " --min-cell " + s.min_cell + (only.empty() ? "" : " --only " + only);
+}
+
+// The journal's cells, each checked against the scan: a cell of the scan,
+// once only, reached through its failed parents, its box the one the scan
+// computes, its statements the chosen ones, and for a proved cell every
+// certificate present.
+bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, const JournalContents& journal,
+               ScanCells* cells, std::ostream& err) {
+  const std::string where = (fs::path(out) / kJournal).string();
+  for (std::size_t k = 0; k < journal.cells.size(); ++k) {
+    const CellRecord& r = journal.cells[k];
+    const std::string line = where + " line " + std::to_string(k + 2) + ": cell " + CellName(r.id);
+    if (!g.Contains(r.id)) return Bad(err, line + " is not a cell of this scan");
+    if (cells->count(r.id) != 0) return Bad(err, line + " is finished twice");
+    const DoubleBounds c = g.Damping(r.id), a = g.Forcing(r.id);
+    if (c.lo != r.damping.lo || c.hi != r.damping.hi || a.lo != r.forcing.lo || a.hi != r.forcing.hi) {
+      return Bad(err, line + " has bounds that are not the cell's");
+    }
+    bool same = r.statements.size() == plan.chosen.size();
+    for (std::size_t s = 0; same && s < plan.chosen.size(); ++s) same = r.statements[s].name == plan.chosen[s];
+    if (!same) return Bad(err, line + " has other statements than the scan");
+    if (r.proved) {
+      for (const std::string& name : plan.chosen) {
+        const fs::path certificate = fs::path(CellFolder(out, r.id)) / (name + ".cert.gz");
+        std::error_code error;
+        if (!fs::is_regular_file(certificate, error)) return Bad(err, line + " is proved but " +
+                                                                          certificate.string() + " is missing");
+      }
+    }
+    (*cells)[r.id] = r;
+  }
+  const std::set<CellId> known = KnownCells(g, *cells);
+  for (const auto& entry : *cells) {
+    if (known.count(entry.first) == 0) {
+      return Bad(err, where + ": cell " + CellName(entry.first) + " has no failed parent in the journal");
+    }
+  }
+  return true;
+}
+
+// Checks the folder against the options and opens the journal; nothing is
+// written before every check passed.
+bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& plan, ScanCells* cells,
+                    JournalWriter* writer, std::ostream& err) {
+  const fs::path journal = fs::path(o.out) / kJournal;
+  std::error_code error;
+  const bool folder_exists = fs::exists(o.out, error);
+  const bool journal_exists = fs::exists(journal, error);
+  std::string why;
+  if (journal_exists) {
+    JournalContents contents;
+    if (!ReadJournal(journal.string(), &contents, &why)) {
+      return Bad(err, journal.string() + ": " + why + "; the scan folder is left as it is");
+    }
+    if (!o.resume) {
+      return Bad(err, o.out + " holds a scan already (" + Describe(contents.settings) +
+                          "): finish it with --resume, or choose another --out");
+    }
+    if (!SameScan(contents.settings, plan.settings)) {
+      return Bad(err, o.out + " holds a scan of other settings (" + Describe(contents.settings) +
+                          "); --resume needs the same window, grid, smallest cell and statements");
+    }
+    if (!LoadCells(o.out, g, plan, contents, cells, err)) return false;
+    return writer->Open(journal.string(), contents.complete_bytes, &why) || Bad(err, why);
+  }
+  if (o.resume) return Bad(err, "--resume: there is no scan journal in " + o.out);
+  if (folder_exists && !fs::is_empty(o.out, error)) {
+    return Bad(err, o.out + " exists and is not a scan folder (no journal); choose another --out");
+  }
+  fs::create_directories(fs::path(o.out) / "cells", error);
+  if (error) return Bad(err, "cannot create " + o.out + ": " + error.message());
+  return (writer->Open(journal.string(), 0, &why) && writer->Append(JournalHeaderLine(plan.settings), &why)) ||
+         Bad(err, why);
+}
+
+std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
+
+bool WriteReports(const ScanOptions& o, const ScanSummary& summary, const ScanFacts& facts, std::ostream& err) {
+  std::ostringstream json, csv;
+  WriteScanJson(json, summary, facts);
+  WriteCellsCsv(csv, summary);
+  std::string why;
+  if (!WriteFileAtomically((fs::path(o.out) / "scan.json").string(), json.str(), &why) ||
+      !WriteFileAtomically((fs::path(o.out) / "cells.csv").string(), csv.str(), &why)) {
+    return Bad(err, why);
+  }
+  return true;
+}
+
+void WriteSummaryText(std::ostream& err, const ScanOptions& o, const ScanSummary& s) {
+  long proved = 0, not_proved = 0, boxes = 0;
+  std::string first_failures;
+  for (const auto& entry : *s.cells) {
+    const std::string verdict = CellVerdict(*s.geometry, entry.second);
+    proved += verdict == "proved";
+    boxes += entry.second.examined;
+    if (verdict == "not proved") {
+      ++not_proved;
+      if (not_proved <= 10) first_failures += "  " + CellLine(*s.geometry, entry.second) + "\n";
+    }
+  }
+  err << "Scan of c in " << InwardDecimals(s.geometry->FineDamping(0, s.geometry->FineColumns())) << ", A in "
+      << InwardDecimals(s.geometry->FineForcing(0, s.geometry->FineRows())) << ": " << s.cells->size()
+      << " cells examined, " << proved << " proved, " << not_proved << " not proved at the smallest size; "
+      << boxes << " boxes; " << ProvedShare(*s.geometry, *s.cells) * 100 << "% of the area proved.\n";
+  if (not_proved > 0) err << "Not proved:\n" << first_failures << (not_proved > 10 ? "  ...\n" : "");
+  err << s.theorem_text << "\n"
+      << "Scan folder: " << o.out << "/ (journal, cells/, scan.json, cells.csv)\n";
+}
+
+}  // namespace
+
+int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, std::ostream& err, bool live) {
+  const auto start = std::chrono::steady_clock::now();
+  Plan plan;
+  if (!MakePlan(options, &plan, err)) return kScanBadInput;
+  const ScanGeometry geometry(plan.damping, plan.forcing, plan.settings.n, plan.settings.m, plan.deepest);
+  ScanCells cells;
+  JournalWriter journal;
+  if (!OpenScanFolder(options, geometry, plan, &cells, &journal, err)) return kScanBadInput;
+
+  InstallInterruptHandlers();
+  ScanDisplay display(err, live, geometry);
+  ScanRunSettings settings;
+  settings.out_dir = options.out;
+  settings.chosen = plan.chosen;
+  settings.only.insert(plan.settings.only.begin(), plan.settings.only.end());
+  settings.prover = prover.prove;
+  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  settings.cell_workers = prover.reentrant ? jobs : 1;
+  settings.prover_jobs = prover.reentrant ? 1 : options.jobs;
+  settings.observer = &display;
+  std::string why;
+  const ScanEnd end = RunScanCells(geometry, settings, journal, cells, &why);
+  display.Close();
+  std::error_code ignored;
+  fs::remove(fs::path(options.out) / "work", ignored);
+  if (end == ScanEnd::kInterrupted) {
+    const int signal = InterruptSignal();
+    err << "pendulum_scan: interrupted by " << SignalName(signal) << "; " << cells.size()
+        << " cells are finished in " << options.out << "/journal; --resume finishes the scan.\n";
+    return kScanSignalBase + (signal == 0 ? SIGINT : signal);
+  }
+  if (end == ScanEnd::kWriteFailed) {
+    err << "pendulum_scan: " << why << "; the finished cells are in " << options.out
+        << "/journal, --resume finishes the scan once the problem is solved.\n";
+    return kScanBadInput;
+  }
+
+  ScanSummary summary;
+  summary.settings = plan.settings;
+  summary.chosen = plan.chosen;
+  summary.geometry = &geometry;
+  summary.cells = &cells;
+  summary.theorem = FindTheorem(geometry, cells);
+  summary.theorem_text = TheoremText(summary.theorem, plan.chosen);
+  ScanFacts facts{BuildCommit(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, std::time(nullptr),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), true};
+  if (!WriteReports(options, summary, facts, err)) return kScanBadInput;
+  WriteSummaryText(err, options, summary);
+  bool all_proved = true;
+  for (const auto& entry : cells) all_proved = all_proved && (entry.second.proved || geometry.CanSplit(entry.first));
+  return all_proved ? kScanAllProved : kScanSomeNotProved;
+}
+
+int ScanMain(int argc, const char* const* argv, const CellProverSetup& prover) {
+  const ParsedScanCommandLine parsed = ParseScanCommandLine(argc, argv, std::cout, std::cerr);
+  if (!parsed.run) return parsed.status;
+  return RunScanProgram(parsed.options, prover, std::cerr, isatty(STDERR_FILENO) != 0);
+}

@@ -1,0 +1,148 @@
+#include "scan/scan_report.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "interval/rational_bounds.h"
+#include "proof/summary_json.h"
+#include "scan/scan_run.h"
+
+namespace {
+
+constexpr int kDigits = 17;
+
+std::string Hex(double x) {
+  char text[40];
+  std::snprintf(text, sizeof(text), "%a", x);
+  return text;
+}
+
+std::string Fixed(double x) {
+  char text[40];
+  std::snprintf(text, sizeof(text), "%.3f", x);
+  return text;
+}
+
+std::string IsoDate(std::time_t date) {
+  char text[32];
+  std::tm utc{};
+  gmtime_r(&date, &utc);
+  std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
+// {"hex": [lo, hi], "decimal": [lo rounded down, hi rounded up]}
+std::string Bounds(const DoubleBounds& b) {
+  return "{\"hex\": [" + JsonString(Hex(b.lo)) + ", " + JsonString(Hex(b.hi)) + "], \"decimal\": [" +
+         JsonString(rational_bounds::DecimalDown(b.lo, kDigits)) + ", " +
+         JsonString(rational_bounds::DecimalUp(b.hi, kDigits)) + "]}";
+}
+
+std::string Names(const std::vector<std::string>& names) {
+  std::string text = "[";
+  for (std::size_t k = 0; k < names.size(); ++k) text += (k ? ", " : "") + JsonString(names[k]);
+  return text + "]";
+}
+
+void WriteCell(std::ostream& out, const ScanGeometry& g, const CellRecord& r) {
+  out << "    {\"id\": " << JsonString(CellName(r.id)) << ", \"level\": " << r.id.level << ", \"i\": " << r.id.i
+      << ", \"j\": " << r.id.j << ", \"verdict\": " << JsonString(CellVerdict(g, r))
+      << ",\n     \"damping\": " << Bounds(r.damping) << ",\n     \"forcing\": " << Bounds(r.forcing)
+      << ",\n     \"statements\": {";
+  for (std::size_t k = 0; k < r.statements.size(); ++k) {
+    out << (k ? ", " : "") << JsonString(r.statements[k].name) << ": " << JsonString(r.statements[k].verdict);
+  }
+  out << "},\n     \"first_failed\": " << (r.proved ? "null" : JsonString(r.first_failed)) << ", \"failed_box\": ";
+  if (r.proved) {
+    out << "null";
+  } else {
+    out << "[";
+    for (std::size_t k = 0; k < r.failed_box.size(); ++k) out << (k ? ", " : "") << Bounds(r.failed_box[k]);
+    out << "]";
+  }
+  out << ",\n     \"examined\": " << r.examined << ", \"cpu_seconds\": " << Fixed(r.cpu_seconds)
+      << ", \"wall_seconds\": " << Fixed(r.wall_seconds) << "}";
+}
+
+}  // namespace
+
+std::string CellVerdict(const ScanGeometry& geometry, const CellRecord& record) {
+  if (record.proved) return "proved";
+  return geometry.CanSplit(record.id) ? "split" : "not proved";
+}
+
+void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& facts) {
+  const ScanGeometry& g = *s.geometry;
+  long examined = 0, proved = 0, not_proved = 0;
+  double cpu = 0, cell_wall = 0;
+  for (const auto& entry : *s.cells) {
+    examined += entry.second.examined;
+    cpu += entry.second.cpu_seconds;
+    cell_wall += entry.second.wall_seconds;
+    const std::string verdict = CellVerdict(g, entry.second);
+    proved += verdict == "proved";
+    not_proved += verdict == "not proved";
+  }
+  const DoubleBounds window_c = g.FineDamping(0, g.FineColumns()), window_a = g.FineForcing(0, g.FineRows());
+  out << "{\n"
+      << "  \"program\": \"pendulum_scan\",\n"
+      << "  \"version\": " << JsonString(facts.commit) << ",\n"
+      << "  \"compiler\": " << JsonString(facts.compiler) << ",\n"
+      << "  \"flags\": " << JsonString(facts.flags) << ",\n"
+      << "  \"threshold\": " << facts.threshold << ",\n"
+      << "  \"jobs\": " << facts.jobs << ",\n"
+      << "  \"date\": " << JsonString(IsoDate(facts.date)) << ",\n"
+      << "  \"window\": {\"damping_text\": " << JsonString(s.settings.damping)
+      << ", \"forcing_text\": " << JsonString(s.settings.forcing) << ",\n"
+      << "             \"damping\": " << Bounds(window_c) << ",\n"
+      << "             \"forcing\": " << Bounds(window_a) << "},\n"
+      << "  \"grid\": [" << g.columns() << ", " << g.rows() << "],\n"
+      << "  \"min_cell\": " << JsonString(s.settings.min_cell) << ",\n"
+      << "  \"deepest_level\": " << g.deepest() << ",\n"
+      << "  \"statements\": " << Names(s.chosen) << ",\n"
+      << "  \"all_proved\": " << Bool(not_proved == 0) << ",\n"
+      << "  \"files_complete\": " << Bool(facts.files_complete) << ",\n"
+      << "  \"cells_examined\": " << s.cells->size() << ",\n"
+      << "  \"cells_proved\": " << proved << ",\n"
+      << "  \"cells_not_proved\": " << not_proved << ",\n"
+      << "  \"proved_area_share\": " << ProvedShare(g, *s.cells) << ",\n"
+      << "  \"boxes_examined\": " << examined << ",\n"
+      << "  \"cpu_seconds\": " << Fixed(cpu) << ",\n"
+      << "  \"cell_wall_seconds\": " << Fixed(cell_wall) << ",\n"
+      << "  \"wall_seconds\": " << Fixed(facts.wall_seconds) << ",\n"
+      << "  \"theorem\": {\"found\": " << Bool(s.theorem.cells.found);
+  if (s.theorem.cells.found) {
+    out << ",\n              \"damping\": " << Bounds(s.theorem.damping)
+        << ",\n              \"forcing\": " << Bounds(s.theorem.forcing)
+        << ",\n              \"claim\": {\"damping\": " << JsonString(InwardDecimals(s.theorem.damping))
+        << ", \"forcing\": " << JsonString(InwardDecimals(s.theorem.forcing)) << "}"
+        << ",\n              \"fine_cells\": [" << s.theorem.cells.col_first << ", " << s.theorem.cells.col_end
+        << ", " << s.theorem.cells.row_first << ", " << s.theorem.cells.row_end << "]";
+  }
+  out << ",\n              \"text\": " << JsonString(s.theorem_text) << "},\n"
+      << "  \"cells\": [";
+  const char* separator = "\n";
+  for (const auto& entry : *s.cells) {
+    out << separator;
+    WriteCell(out, g, entry.second);
+    separator = ",\n";
+  }
+  out << "\n  ]\n}\n";
+}
+
+void WriteCellsCsv(std::ostream& out, const ScanSummary& s) {
+  out << "id,level,i,j,verdict,damping_lo,damping_hi,forcing_lo,forcing_hi,damping_lo_hex,damping_hi_hex,"
+         "forcing_lo_hex,forcing_hi_hex,first_failed,examined,cpu_seconds,wall_seconds\n";
+  for (const auto& entry : *s.cells) {
+    const CellRecord& r = entry.second;
+    out << CellName(r.id) << "," << r.id.level << "," << r.id.i << "," << r.id.j << ","
+        << CellVerdict(*s.geometry, r) << "," << rational_bounds::DecimalDown(r.damping.lo, kDigits) << ","
+        << rational_bounds::DecimalUp(r.damping.hi, kDigits) << ","
+        << rational_bounds::DecimalDown(r.forcing.lo, kDigits) << ","
+        << rational_bounds::DecimalUp(r.forcing.hi, kDigits) << "," << Hex(r.damping.lo) << "," << Hex(r.damping.hi)
+        << "," << Hex(r.forcing.lo) << "," << Hex(r.forcing.hi) << "," << r.first_failed << "," << r.examined << ","
+        << Fixed(r.cpu_seconds) << "," << Fixed(r.wall_seconds) << "\n";
+  }
+}

@@ -1,0 +1,38 @@
+// DIR/scan.json and DIR/cells.csv: the finished scan for programs (the plot
+// script, a paper's appendix). Every cell with its box in hex and decimal
+// (rounded outward), its verdict per statement, the theorem, and the run's
+// version, flags and times as summary.json gives them.
+#pragma once
+
+#include <ctime>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "scan/journal.h"
+#include "scan/scan_theorem.h"
+
+struct ScanFacts {
+  std::string commit, compiler, flags;
+  double threshold = 0;
+  int jobs = 0;
+  std::time_t date = 0;
+  double wall_seconds = 0;  // of this run of the program
+  bool files_complete = true;
+};
+
+struct ScanSummary {
+  ScanSettingsText settings;
+  std::vector<std::string> chosen;
+  const ScanGeometry* geometry = nullptr;
+  const ScanCells* cells = nullptr;
+  ScanTheorem theorem;
+  std::string theorem_text;
+};
+
+// A cell's verdict: "proved", "split" (not proved, its halves were tried) or
+// "not proved" (not proved at the smallest size).
+std::string CellVerdict(const ScanGeometry& geometry, const CellRecord& record);
+
+void WriteScanJson(std::ostream& out, const ScanSummary& summary, const ScanFacts& facts);
+void WriteCellsCsv(std::ostream& out, const ScanSummary& summary);

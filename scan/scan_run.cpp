@@ -1,0 +1,196 @@
+#include "scan/scan_run.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "proof/interrupt.h"
+#include "scan/cell_store.h"
+
+namespace {
+
+const char* Verdict(StatementVerdict v) {
+  return v == StatementVerdict::kProved ? "proved" : v == StatementVerdict::kFailed ? "failed" : "skipped";
+}
+
+// Shared by the workers; every member is guarded by mutex.
+struct Shared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::set<CellId> pending;
+  int running = 0;
+  bool stop = false;
+  ScanEnd end = ScanEnd::kDecided;
+  std::string why;
+  long done_this_run = 0;
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+class Worker {
+ public:
+  Worker(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal, ScanCells& cells,
+         Shared& shared)
+      : geometry_(geometry), settings_(settings), journal_(journal), cells_(cells), shared_(shared) {}
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(shared_.mutex);
+    while (true) {
+      if (!shared_.stop && InterruptSignal() != 0) Stop(ScanEnd::kInterrupted, "");
+      if (shared_.stop || (shared_.pending.empty() && shared_.running == 0)) break;
+      if (shared_.pending.empty()) {
+        shared_.changed.wait(lock);
+        continue;
+      }
+      const CellId id = *shared_.pending.begin();
+      shared_.pending.erase(shared_.pending.begin());
+      ++shared_.running;
+      lock.unlock();
+      std::string why;
+      CellRecord record;
+      const ScanEnd end = ProveOne(id, &record, &why);
+      lock.lock();
+      --shared_.running;
+      if (end == ScanEnd::kDecided) {
+        Finish(record, &why) ? void() : Stop(ScanEnd::kWriteFailed, why);
+      } else {
+        Stop(end, why);
+      }
+      shared_.changed.notify_all();
+    }
+    shared_.changed.notify_all();
+  }
+
+ private:
+  // Called with the lock held.
+  void Stop(ScanEnd end, const std::string& why) {
+    if (shared_.stop) return;
+    shared_.stop = true;
+    shared_.end = end;
+    shared_.why = why;
+  }
+
+  // Proves the cell and stores its certificates; the lock is not held.
+  ScanEnd ProveOne(const CellId& id, CellRecord* record, std::string* why) {
+    if (!PrepareWorkFolder(settings_.out_dir, id, why)) return ScanEnd::kWriteFailed;
+    CellRequest request;
+    request.parameters = geometry_.Parameters(id);
+    request.only = settings_.only;
+    request.result_dir = WorkFolder(settings_.out_dir, id);
+    request.jobs = settings_.prover_jobs;
+    const auto start = std::chrono::steady_clock::now();
+    const CellOutcome outcome = settings_.prover(request);
+    const double wall = Seconds(std::chrono::steady_clock::now() - start);
+    ScanEnd end = ScanEnd::kDecided;
+    if (outcome.interrupted) {
+      end = ScanEnd::kInterrupted;
+    } else if (!outcome.files_complete) {
+      *why = "the prover could not write the certificates of cell " + CellName(id);
+      end = ScanEnd::kWriteFailed;
+    } else {
+      *record = RecordOf(geometry_, id, settings_.chosen, outcome, wall);
+      if (record->proved && !StoreCertificates(settings_.out_dir, id, settings_.chosen, why)) {
+        end = ScanEnd::kWriteFailed;
+      }
+    }
+    RemoveWorkFolder(settings_.out_dir, id);
+    return end;
+  }
+
+  // Journal line, then the cell counts as finished. Called with the lock held.
+  bool Finish(const CellRecord& record, std::string* why) {
+    if (!journal_.Append(JournalCellLine(record), why)) return false;
+    cells_[record.id] = record;
+    if (!record.proved && geometry_.CanSplit(record.id)) {
+      for (const CellId& child : geometry_.Children(record.id)) shared_.pending.insert(child);
+    }
+    ++shared_.done_this_run;
+    if (settings_.observer != nullptr) {
+      ScanProgress progress;
+      progress.done = static_cast<long>(cells_.size());
+      progress.known = progress.done + static_cast<long>(shared_.pending.size()) + shared_.running;
+      progress.proved_share = ProvedShare(geometry_, cells_);
+      progress.done_this_run = shared_.done_this_run;
+      settings_.observer->CellFinished(record, progress);
+    }
+    return true;
+  }
+
+  const ScanGeometry& geometry_;
+  const ScanRunSettings& settings_;
+  JournalWriter& journal_;
+  ScanCells& cells_;
+  Shared& shared_;
+};
+
+}  // namespace
+
+std::set<CellId> KnownCells(const ScanGeometry& geometry, const ScanCells& finished) {
+  std::set<CellId> known;
+  std::vector<CellId> open = geometry.GridCells();
+  while (!open.empty()) {
+    const CellId id = open.back();
+    open.pop_back();
+    known.insert(id);
+    const auto found = finished.find(id);
+    if (found != finished.end() && !found->second.proved && geometry.CanSplit(id)) {
+      for (const CellId& child : geometry.Children(id)) open.push_back(child);
+    }
+  }
+  return known;
+}
+
+double ProvedShare(const ScanGeometry& geometry, const ScanCells& finished) {
+  double share = 0;
+  const double grid_cells = static_cast<double>(geometry.columns()) * geometry.rows();
+  for (const auto& entry : finished) {
+    if (entry.second.proved) share += 1.0 / (grid_cells * static_cast<double>(1L << (2 * entry.first.level)));
+  }
+  return share;
+}
+
+CellRecord RecordOf(const ScanGeometry& geometry, const CellId& id, const std::vector<std::string>& chosen,
+                    const CellOutcome& outcome, double wall_seconds) {
+  CellRecord r;
+  r.id = id;
+  r.damping = geometry.Damping(id);
+  r.forcing = geometry.Forcing(id);
+  r.wall_seconds = wall_seconds;
+  bool all_proved = true;
+  for (const std::string& name : chosen) {
+    const char* verdict = "skipped";
+    for (const StatementOutcome& s : outcome.statements) {
+      if (s.name != name) continue;
+      verdict = Verdict(s.verdict);
+      r.examined += s.examined;
+      r.cpu_seconds += s.cpu_seconds;
+    }
+    all_proved = all_proved && std::string(verdict) == "proved";
+    r.statements.push_back({name, verdict});
+  }
+  r.proved = all_proved && outcome.proved();
+  if (!r.proved) {
+    r.first_failed = outcome.first_failed;
+    for (int k = 1; k <= Dimension(outcome.failed_box); ++k) {
+      r.failed_box.push_back({Inf(outcome.failed_box(k)), Sup(outcome.failed_box(k))});
+    }
+  }
+  return r;
+}
+
+ScanEnd RunScanCells(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal,
+                     ScanCells& cells, std::string* why) {
+  Shared shared;
+  for (const CellId& id : KnownCells(geometry, cells)) {
+    if (cells.count(id) == 0) shared.pending.insert(id);
+  }
+  const int workers = settings.cell_workers < 1 ? 1 : settings.cell_workers;
+  std::vector<std::thread> threads;
+  std::vector<Worker> jobs(static_cast<std::size_t>(workers), Worker(geometry, settings, journal, cells, shared));
+  for (int k = 1; k < workers; ++k) threads.emplace_back([&jobs, k] { jobs[k].Run(); });
+  jobs[0].Run();
+  for (std::thread& t : threads) t.join();
+  *why = shared.why;
+  return shared.end;
+}

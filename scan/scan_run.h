@@ -1,0 +1,66 @@
+// Runs the cells of a scan: every known cell without a result is proved by
+// the cell prover; a cell that is not proved and may still be split makes its
+// four halves known. Finished cells go to the journal as they end.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "proof/cell_proof.h"
+#include "scan/cell_record.h"
+#include "scan/journal.h"
+#include "scan/scan_geometry.h"
+
+// ProveCell or a stand-in with its signature.
+using CellProver = std::function<CellOutcome(const CellRequest&)>;
+
+// The finished cells, by id.
+using ScanCells = std::map<CellId, CellRecord>;
+
+struct ScanProgress {
+  long done = 0;              // finished cells
+  long known = 0;             // cells that must be finished (done included)
+  double proved_share = 0;    // the window's area in proved cells
+  long done_this_run = 0;     // cells finished since the scan (re)started
+};
+
+class ScanObserver {
+ public:
+  virtual ~ScanObserver() = default;
+  virtual void CellFinished(const CellRecord& /*record*/, const ScanProgress& /*progress*/) {}
+};
+
+struct ScanRunSettings {
+  std::string out_dir;
+  std::vector<std::string> chosen;  // statement names in proof order
+  std::set<std::string> only;       // as CellRequest::only
+  CellProver prover;
+  int prover_jobs = 0;   // CellRequest::jobs
+  int cell_workers = 1;  // cells proved at once; more than one only for a prover that allows it
+  ScanObserver* observer = nullptr;
+};
+
+enum class ScanEnd { kDecided, kInterrupted, kWriteFailed };
+
+// Cells the scan must finish given the finished ones: the starting grid, and
+// the halves of every finished cell that was not proved and can be split.
+std::set<CellId> KnownCells(const ScanGeometry& geometry, const ScanCells& finished);
+
+// The window's area share of the proved finished cells.
+double ProvedShare(const ScanGeometry& geometry, const ScanCells& finished);
+
+// Proves every known unfinished cell, lowest level first (then by index),
+// adding each finished cell to cells and to the journal. Stops without
+// starting another cell at an interrupt (InterruptSignal) or a write failure
+// (why says which). The result of a cell does not depend on cell_workers or
+// prover_jobs, only on its box and the prover.
+ScanEnd RunScanCells(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal,
+                     ScanCells& cells, std::string* why);
+
+// What the prover's outcome says of the cell, with the cell's box and the
+// measured wall time.
+CellRecord RecordOf(const ScanGeometry& geometry, const CellId& id, const std::vector<std::string>& chosen,
+                    const CellOutcome& outcome, double wall_seconds);

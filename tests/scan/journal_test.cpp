@@ -1,0 +1,174 @@
+// The journal: lines read back as written, damaged lines are refused, a cut
+// last line counts as a cell in progress and is dropped when appending again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "scan/journal.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+CellRecord ProvedCell() {
+  CellRecord r;
+  r.id = {2, 5, 9};
+  r.proved = true;
+  r.damping = {0.0825, 0.083125};
+  r.forcing = {0.99, 1.0 + 1.0 / 3};
+  r.examined = 43450;
+  r.cpu_seconds = 12.345;
+  r.wall_seconds = 0.875;
+  r.statements = {{"Cond11", "proved"}, {"Cond12", "proved"}};
+  return r;
+}
+
+CellRecord FailedCell() {
+  CellRecord r = ProvedCell();
+  r.id = {3, 0, 63};
+  r.proved = false;
+  r.statements = {{"Cond11", "proved"}, {"Cond12", "failed"}};
+  r.first_failed = "Cond12";
+  r.failed_box = {{1.0, 1.0000076293945312}, {-0.25, -0.2499923706}, r.damping, r.forcing};
+  return r;
+}
+
+std::string Line(const CellRecord& r) {
+  std::string line = JournalCellLine(r);
+  return line.substr(0, line.size() - 1);
+}
+
+TEST(JournalLine, ReadsBackWhatWasWritten) {
+  for (const CellRecord& r : {ProvedCell(), FailedCell()}) {
+    CellRecord read;
+    std::string why;
+    ASSERT_TRUE(ReadJournalCell(Line(r), &read, &why)) << why;
+    EXPECT_TRUE(read.id == r.id);
+    EXPECT_EQ(read.proved, r.proved);
+    EXPECT_EQ(read.damping.lo, r.damping.lo);
+    EXPECT_EQ(read.forcing.hi, r.forcing.hi);
+    EXPECT_EQ(read.examined, r.examined);
+    EXPECT_EQ(read.wall_seconds, r.wall_seconds);
+    ASSERT_EQ(read.statements.size(), r.statements.size());
+    EXPECT_EQ(read.statements[1].verdict, r.statements[1].verdict);
+    EXPECT_EQ(read.first_failed, r.first_failed);
+    ASSERT_EQ(read.failed_box.size(), r.failed_box.size());
+    for (std::size_t k = 0; k < r.failed_box.size(); ++k) EXPECT_EQ(read.failed_box[k].hi, r.failed_box[k].hi);
+    EXPECT_EQ(JournalCellLine(read), JournalCellLine(r));
+  }
+}
+
+// Replaces from by to and writes a new CRC, so that only the reader's checks
+// of the fields can refuse the line.
+std::string Reworded(const std::string& line, const std::string& from, const std::string& to) {
+  std::string body = line.substr(0, line.rfind(" crc "));
+  const std::size_t at = body.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) body.replace(at, from.size(), to);
+  const std::string with_crc = WithJournalCrc(body);
+  return with_crc.substr(0, with_crc.size() - 1);
+}
+
+TEST(JournalLine, RefusesDamagedLines) {
+  const std::string good = Line(FailedCell());
+  std::vector<std::string> damaged = {
+      good.substr(0, good.size() - 1),                 // cut inside the CRC
+      good.substr(0, good.rfind(" crc ")),             // no CRC
+      "x" + good.substr(1),                            // one byte changed
+      good + " ",                                      // a trailing space
+      std::string(good).replace(good.find("examined 43450"), 14, "examined 43451"),
+      Reworded(good, "examined 43450", "examined 043450"),                  // not canonical
+      Reworded(good, " failed Cond12", ""),                                 // a failure without its name
+      Reworded(Line(ProvedCell()), "Cond12:proved", "Cond12:failed"),       // proved with a failure
+      Reworded(good, "Cond12:failed", "Cond12:open"),                       // no such verdict
+      Reworded(good, "L3-0-63", "L3-0-063"),
+      Reworded(good, "0x1p+0:", "0x2p-1:"),                                 // 1 not as %a writes it
+      Reworded(good, "wall 0.875", "wall 0.8750"),
+  };
+  CellRecord readable;
+  std::string reason;
+  EXPECT_TRUE(ReadJournalCell(Reworded(good, "Cond12:failed", "Cond12:skipped"), &readable, &reason))
+      << "the rewording itself keeps a line readable: " << reason;
+  for (const std::string& line : damaged) {
+    CellRecord r;
+    std::string why;
+    EXPECT_FALSE(ReadJournalCell(line, &r, &why)) << line;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(JournalHeader, SameScanComparesExactNumbers) {
+  ScanSettingsText a;
+  std::string header = JournalHeaderLine(a);
+  ScanSettingsText read;
+  std::string why;
+  ASSERT_TRUE(ReadJournalHeader(header.substr(0, header.size() - 1), &read, &why)) << why;
+  EXPECT_TRUE(SameScan(a, read));
+  const struct {
+    const char* what;
+    void (*change)(ScanSettingsText*);
+    bool same;
+  } cases[] = {
+      {"same window in other words", [](ScanSettingsText* s) { s->damping = "2/25:0.120"; }, true},
+      {"same min cell as a decimal", [](ScanSettingsText* s) { s->min_cell = "0.015625"; }, true},
+      {"other damping", [](ScanSettingsText* s) { s->damping = "0.08:0.121"; }, false},
+      {"other forcing", [](ScanSettingsText* s) { s->forcing = "0.95:1.04"; }, false},
+      {"other grid", [](ScanSettingsText* s) { s->m = 4; }, false},
+      {"other min cell", [](ScanSettingsText* s) { s->min_cell = "1/32"; }, false},
+      {"other statements", [](ScanSettingsText* s) { s->only = {"Cond11"}; }, false},
+  };
+  for (const auto& c : cases) {
+    ScanSettingsText b;
+    c.change(&b);
+    EXPECT_EQ(SameScan(a, b), c.same) << c.what;
+  }
+}
+
+class JournalFile : public ScratchDirTest {
+ protected:
+  void Write(const std::string& text) { std::ofstream("journal", std::ios::binary) << text; }
+};
+
+TEST_F(JournalFile, ACutLastLineIsACellInProgressAndIsDroppedOnAppend) {
+  const std::string header = JournalHeaderLine(ScanSettingsText{}), first = JournalCellLine(ProvedCell()),
+                    second = JournalCellLine(FailedCell());
+  Write(header + first + second.substr(0, 40));
+  JournalContents contents;
+  std::string why;
+  ASSERT_TRUE(ReadJournal("journal", &contents, &why)) << why;
+  ASSERT_EQ(contents.cells.size(), 1u);
+  EXPECT_TRUE(contents.unfinished_tail);
+  EXPECT_EQ(contents.complete_bytes, static_cast<long>(header.size() + first.size()));
+  {
+    JournalWriter writer;
+    ASSERT_TRUE(writer.Open("journal", contents.complete_bytes, &why)) << why;
+    ASSERT_TRUE(writer.Append(second, &why)) << why;
+  }
+  EXPECT_EQ(ReadFile("journal"), header + first + second);
+  ASSERT_TRUE(ReadJournal("journal", &contents, &why)) << why;
+  EXPECT_EQ(contents.cells.size(), 2u);
+  EXPECT_FALSE(contents.unfinished_tail);
+}
+
+TEST_F(JournalFile, ADamagedCompleteLineOrHeaderIsRefusedWithItsLineNumber) {
+  const std::string header = JournalHeaderLine(ScanSettingsText{}), first = JournalCellLine(ProvedCell()),
+                    second = JournalCellLine(FailedCell());
+  const struct {
+    std::string text;
+    const char* line;
+  } cases[] = {
+      {header + first.substr(0, 30) + second, "line 2:"},
+      {header + first + "cell L0-0-0 proved\n", "line 3:"},
+      {"pendulum-scan-journal 2" + header.substr(23), "line 1:"},
+      {"", "line 1:"},
+      {header.substr(0, 20), "line 1:"},
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    JournalContents contents;
+    std::string why;
+    EXPECT_FALSE(ReadJournal("journal", &contents, &why)) << c.text;
+    EXPECT_EQ(why.rfind(c.line, 0), 0u) << why;
+  }
+}
+
+}  // namespace
