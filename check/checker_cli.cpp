@@ -11,6 +11,7 @@
 
 #include "check/certificate_check.h"
 #include "check/report.h"
+#include "check/scan_check.h"
 #include "check/statement.h"
 
 namespace check {
@@ -19,6 +20,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: pendulum_check [--jobs N] [--split-depth D] [--explain] [RESULT_DIR]\n"
+    "       pendulum_check [--jobs N] [--split-depth D] --scan SCAN_DIR\n"
     "\n"
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
@@ -30,6 +32,8 @@ constexpr char kUsage[] =
     "  --explain        list every leaf that needed splitting further: its box, the\n"
     "                   image of the whole leaf and the part of the Consequence that\n"
     "                   failed on it\n"
+    "  --scan SCAN_DIR  verify a parameter scan (pendulum_scan --out SCAN_DIR): every\n"
+    "                   proved cell's certificates for its box, and its theorem\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 every certificate found was verified; 1 a certificate was rejected;\n"
@@ -37,6 +41,7 @@ constexpr char kUsage[] =
 
 struct Options {
   std::string dir = "Result";
+  std::string scan;  // --scan: a scan folder instead of a result folder
   int jobs = 0;
   int split_depth = 12;
   bool help = false;
@@ -73,6 +78,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
         *error = "bad value for " + a + ": " + args[i];
         return false;
       }
+    } else if (a == "--scan") {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        *error = "--scan needs a folder";
+        return false;
+      }
+      o->scan = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -139,6 +150,20 @@ CertificateOutcome CheckFile(const std::filesystem::path& path, const PeriodMapF
   return o;
 }
 
+// The certificates of a scan's cells, each for its cell's parameter box.
+int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream& out, std::ostream& err) {
+  const int jobs = options.jobs > 0 ? options.jobs : tbb::info::default_concurrency();
+  tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
+  CheckSettings settings;
+  settings.leaf.max_split_depth = options.split_depth;
+  // The parameter box is checked against the certificate's parameters line
+  // by CheckScanFolder; the certificate's leaves are verified here.
+  const CellCertificateCheck verify = [&](const std::string& text, const ParameterBox&) {
+    return CheckCertificate(text, map, settings);
+  };
+  return CheckScanFolder(options.scan, verify, out, err);
+}
+
 }  // namespace
 
 int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& map, std::ostream& out,
@@ -153,6 +178,7 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     out << kUsage;
     return kExitVerified;
   }
+  if (!options.scan.empty()) return CheckScan(options, map, out, err);
   std::error_code ec;
   if (!std::filesystem::is_directory(options.dir, ec)) {
     err << "pendulum_check: " << options.dir << " is not a folder\n";

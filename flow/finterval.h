@@ -1,5 +1,6 @@
-// FINTERVAL: an interval value together with interval enclosures of its
-// gradient with respect to the three initial-state components (forward mode).
+// FIntervalN<N>: an interval value together with interval enclosures of its
+// gradient with respect to the N initial-state components (forward mode);
+// FINTERVAL is the one of the three-dimensional pendulum.
 // Every operation encloses the exact value and the exact gradient of the
 // operation applied to any point of the operand enclosures.
 #pragma once
@@ -7,85 +8,101 @@
 #include "flow/state_dim.h"
 #include "interval/interval.h"
 
-class FINTERVAL {
+template <int N>
+class FIntervalN {
  public:
+  static constexpr int kDim = N;
 
-  INTERVAL v;           // value
-  INTERVAL d[kStateDim];    // partial derivatives
+  INTERVAL v;     // value
+  INTERVAL d[N];  // partial derivatives
 
-  FINTERVAL() = default;
-  explicit FINTERVAL(const INTERVAL& value) : v(value) {}
+  FIntervalN() = default;
+  explicit FIntervalN(const INTERVAL& value) : v(value) {}
   // The independent variable number i (0-based): gradient e_i.
-  static FINTERVAL Variable(const INTERVAL& value, int i) {
-    FINTERVAL r(value);
+  static FIntervalN Variable(const INTERVAL& value, int i) {
+    FIntervalN r(value);
     r.d[i] = INTERVAL(1.0);
     return r;
   }
 };
 
-inline FINTERVAL operator+(const FINTERVAL& a, const FINTERVAL& b) {
-  FINTERVAL r;
+using FINTERVAL = FIntervalN<kStateDim>;
+
+template <int N>
+inline FIntervalN<N> operator+(const FIntervalN<N>& a, const FIntervalN<N>& b) {
+  FIntervalN<N> r;
   r.v = a.v + b.v;
-  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] + b.d[i];
+  for (int i = 0; i < N; ++i) r.d[i] = a.d[i] + b.d[i];
   return r;
 }
-inline FINTERVAL operator-(const FINTERVAL& a, const FINTERVAL& b) {
-  FINTERVAL r;
+template <int N>
+inline FIntervalN<N> operator-(const FIntervalN<N>& a, const FIntervalN<N>& b) {
+  FIntervalN<N> r;
   r.v = a.v - b.v;
-  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] - b.d[i];
+  for (int i = 0; i < N; ++i) r.d[i] = a.d[i] - b.d[i];
   return r;
 }
-inline FINTERVAL operator-(const FINTERVAL& a) {
-  FINTERVAL r;
+template <int N>
+inline FIntervalN<N> operator-(const FIntervalN<N>& a) {
+  FIntervalN<N> r;
   r.v = -a.v;
-  for (int i = 0; i < kStateDim; ++i) r.d[i] = -a.d[i];
+  for (int i = 0; i < N; ++i) r.d[i] = -a.d[i];
   return r;
 }
 // Product rule: d(ab) = a db + b da.
-inline FINTERVAL operator*(const FINTERVAL& a, const FINTERVAL& b) {
-  FINTERVAL r;
+template <int N>
+inline FIntervalN<N> operator*(const FIntervalN<N>& a, const FIntervalN<N>& b) {
+  FIntervalN<N> r;
   r.v = a.v * b.v;
-  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.v * b.d[i] + b.v * a.d[i];
+  for (int i = 0; i < N; ++i) r.d[i] = a.v * b.d[i] + b.v * a.d[i];
   return r;
 }
-inline FINTERVAL operator*(const INTERVAL& c, const FINTERVAL& a) {
-  FINTERVAL r;
+template <int N>
+inline FIntervalN<N> operator*(const INTERVAL& c, const FIntervalN<N>& a) {
+  FIntervalN<N> r;
   r.v = c * a.v;
-  for (int i = 0; i < kStateDim; ++i) r.d[i] = c * a.d[i];
+  for (int i = 0; i < N; ++i) r.d[i] = c * a.d[i];
   return r;
 }
-inline FINTERVAL operator*(const FINTERVAL& a, const INTERVAL& c) {
-  FINTERVAL r;
+template <int N>
+inline FIntervalN<N> operator*(const FIntervalN<N>& a, const INTERVAL& c) {
+  FIntervalN<N> r;
   r.v = a.v * c;
-  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] * c;
+  for (int i = 0; i < N; ++i) r.d[i] = a.d[i] * c;
   return r;
 }
-inline FINTERVAL operator*(const FINTERVAL& a, double c) { return a * INTERVAL(c); }
-inline FINTERVAL operator/(const FINTERVAL& a, double c) {
-  FINTERVAL r;
+template <int N>
+inline FIntervalN<N> operator*(const FIntervalN<N>& a, double c) { return a * INTERVAL(c); }
+template <int N>
+inline FIntervalN<N> operator/(const FIntervalN<N>& a, double c) {
+  FIntervalN<N> r;
   r.v = a.v / c;
-  for (int i = 0; i < kStateDim; ++i) r.d[i] = a.d[i] / c;
+  for (int i = 0; i < N; ++i) r.d[i] = a.d[i] / c;
   return r;
 }
-inline FINTERVAL& operator+=(FINTERVAL& a, const FINTERVAL& b) { return a = a + b; }
+template <int N>
+inline FIntervalN<N>& operator+=(FIntervalN<N>& a, const FIntervalN<N>& b) { return a = a + b; }
 
 // sin and cos of one argument together: d sin u = cos u du, d cos u = -sin u du.
-inline void SinCos(const FINTERVAL& u, FINTERVAL* s, FINTERVAL* k) {
+template <int N>
+inline void SinCos(const FIntervalN<N>& u, FIntervalN<N>* s, FIntervalN<N>* k) {
   const INTERVAL su = Sin(u.v), cu = Cos(u.v);
   s->v = su;
   k->v = cu;
-  for (int i = 0; i < kStateDim; ++i) {
+  for (int i = 0; i < N; ++i) {
     s->d[i] = cu * u.d[i];
     k->d[i] = -(su * u.d[i]);
   }
 }
-inline FINTERVAL Sin(const FINTERVAL& u) {
-  FINTERVAL s, k;
+template <int N>
+inline FIntervalN<N> Sin(const FIntervalN<N>& u) {
+  FIntervalN<N> s, k;
   SinCos(u, &s, &k);
   return s;
 }
-inline FINTERVAL Cos(const FINTERVAL& u) {
-  FINTERVAL s, k;
+template <int N>
+inline FIntervalN<N> Cos(const FIntervalN<N>& u) {
+  FIntervalN<N> s, k;
   SinCos(u, &s, &k);
   return k;
 }

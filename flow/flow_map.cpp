@@ -1,63 +1,44 @@
 #include "flow/flow_map.h"
 
-#include <ostream>
+#include <memory>
 
-#include "flow/flow_streams.h"
-#include "flow/solution.h"
+#include "flow/period_map.h"
 #include "flow/solver_setup.h"
 
 thread_local Pendulum* ODE = nullptr;
-thread_local TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>* DataRepr = nullptr;
-thread_local SOLVER_2* Solver = nullptr;
-
-SOLVER_2::~SOLVER_2() = default;
+thread_local VODE_SOLVER* Solver = nullptr;
 
 namespace {
 
-// Orders of the Hermite-Obreschkoff method; the constant series order is the
-// method's order p + q + 1.
-constexpr int kHermiteObreschkoffP = 8;
-constexpr int kHermiteObreschkoffQ = 8;
-constexpr int kSeriesOrder = kHermiteObreschkoffP + kHermiteObreschkoffQ + 1;
+// The calling thread's flow maps: one for the default parameters (Map), one
+// for parameter boxes (MapWithParameters), each built on first use.
+thread_local std::unique_ptr<PeriodMap> default_map;
+thread_local std::unique_ptr<PeriodMap> parameter_map;
 
 }  // namespace
 
 void Init() {
-  if (Solver != nullptr) return;  // built once per thread
-  VnodeInit();
-  ODE = new Pendulum();
-  DataRepr = new TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>();
-  CONST_ORDER* order = new CONST_ORDER(kSeriesOrder);
-  VAR_STEP_CTRL* step = new VAR_STEP_CTRL();
-  HOE* hoe = new HOE(TAYLOR_CTRL::GetMaxOrder());
-  IHO* iho = new IHO(kHermiteObreschkoffP, kHermiteObreschkoffQ);
-  Solver = new SOLVER_2(ODE, DataRepr, order, step, hoe, iho);
-  Solver->GetFlags().Reset();
+  if (default_map != nullptr) return;  // built once per thread
+  default_map = std::make_unique<PeriodMap>(DefaultParameters());
+  ODE = default_map->PointProblem();
+  Solver = default_map->PointSolver();
 }
 
 SearchingArea Map(SearchingArea box, int param, int display) {
   SetY(box(1), box(2));
-  ODE->LoadProblemParam(param);
-  SOLVER_FLAGS& flags = Solver->GetFlags();
-  if (display != 0) {
-    flags.VerboseOutput = true;
-    flags.GraphOutput = true;
-  } else {
-    flags.VerboseOutput = false;
-  }
-  Solutions.clear();
-  Solver->IntegrateTo(ODE->GetTend(), false);
-  if (display != 0) {
-    Solver->DisplayStepSize();
-    for (int i = 1; i <= ODE->GetSize(); ++i) Solver->DisplaySolution(i);
-    Solver->DisplayPhase(2, 3);
-    Solver->DisplayPhase(2, 3, "Pendulum.eps");
-  }
-  const INTERVAL reached = ODE->GetSolution()->GetTcur();
-  if (!(reached.inf == 2.0 && reached.sup == 2.0)) {
-    FlowReportStream() << "Eroor\n";
-    return SearchingArea();
-  }
-  const INTERVAL_VECTOR y = ODE->GetSolution()->GetTightEncl();
-  return SearchingArea(y(2), y(3));
+  return default_map->Map(box, param, display);
+}
+
+SearchingArea MapWithParameters(SearchingArea box, int param, int display) {
+  const PendulumParameters p{box(3), box(4)};
+  if (parameter_map == nullptr)
+    parameter_map = std::make_unique<PeriodMap>(p);
+  else
+    parameter_map->SetParameters(p);
+  return parameter_map->Map(SearchingArea(box(1), box(2)), param, display);
+}
+
+std::array<double, 4> LatestWidening() {
+  if (parameter_map == nullptr) return {};
+  return parameter_map->Widening();
 }

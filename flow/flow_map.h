@@ -17,11 +17,13 @@ void Init();
 // may map boxes concurrently.
 SearchingArea Map(SearchingArea box, int param, int display);
 
-// Boxes of dimension 4 (angle, velocity, damping, forcing): the map for every
-// parameter of (box(3), box(4)), on the calling thread's map for parameter
-// boxes (built on first use, its parameters set at every call).
+// Boxes of dimension 4 (angle, velocity, damping, forcing): the map for the
+// parameters (box(3), box(4)) on the calling thread's PeriodMap for parameter
+// boxes (built on first use, parameters set per call). Returns and reports as
+// Map; fills Solutions with the records of (t, x, v).
 SearchingArea MapWithParameters(SearchingArea box, int param, int display);
 
-// How much each input component (angle, velocity, damping, forcing) widened
-// the image of the calling thread's latest MapWithParameters.
+// Widening() of the calling thread's latest MapWithParameters (zeros before
+// the first): per input component (angle, velocity, damping, forcing) its
+// share of the image width, |d phi / d z_k| Diam(z_k).
 std::array<double, 4> LatestWidening();

@@ -8,7 +8,7 @@ SOLUTION::State ZeroState() { return SOLUTION::State{}; }
 
 ODE_NUMERIC::ODE_NUMERIC(int n, Rhs f, const std::string& name)
     : n_(n), rhs_(f), name_(name), y0_(n), solution_(INTERVAL(0.0), INTERVAL(0.0), ZeroState(), ZeroState()) {
-  if (n != kStateDim) FlowFatalError("ODE_NUMERIC: the solver handles dimension 3 only");
+  if (n != kStateDim && n != kParamStateDim) FlowFatalError("ODE_NUMERIC: the solver handles dimensions 3 and 5 only");
 }
 
 ODE_NUMERIC::~ODE_NUMERIC() = default;

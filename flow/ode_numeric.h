@@ -1,6 +1,8 @@
 // ODE_NUMERIC: an initial-value problem y' = f(y) for the validated solver:
 // dimension, right-hand side over intervals, name, initial box, start and end
-// time, tolerances, and the latest solution the solver reached.
+// time, tolerances, and the latest solution the solver reached (its first
+// three components). The solver takes the right-hand side from its tapes; f
+// is kept for callers that evaluate the system over plain intervals.
 #pragma once
 
 #include <string>

@@ -11,21 +11,47 @@ void SetY(INTERVAL y2, INTERVAL y3) {
 Pendulum::Pendulum() : ODE_NUMERIC(3, PendulumTemplate<INTERVAL>, "Pendulum System") {}
 Pendulum::~Pendulum() = default;
 
-void Pendulum::LoadProblemParam(int param) {
+namespace {
+
+void LoadTimes(ODE_NUMERIC* ode, int param) {
+  ode->atol = 1e-14;
+  ode->rtol = 0.0;
+  if (param == 1) {
+    ode->SetT0(0.0);
+    ode->SetTend(2.0);
+  } else if (param == 2) {
+    ode->SetT0(0.0);
+    ode->SetTend(-2.0);
+  }
+}
+
+}  // namespace
+
+void Pendulum::LoadProblemParam(int param) { LoadStart(Y_2, Y_3, param); }
+
+void Pendulum::LoadStart(const INTERVAL& angle, const INTERVAL& velocity, int param) {
   INTERVAL_VECTOR y0(3);
   y0(1) = INTERVAL(0.0);
-  y0(2) = Y_2;
-  y0(3) = Y_3;
+  y0(2) = angle;
+  y0(3) = velocity;
   SetInitCond(y0);
-  atol = 1e-14;
-  rtol = 0.0;
-  if (param == 1) {
-    SetT0(0.0);
-    SetTend(2.0);
-  } else if (param == 2) {
-    SetT0(0.0);
-    SetTend(-2.0);
-  }
+  LoadTimes(this, param);
+}
+
+PendulumParameterState::PendulumParameterState()
+    : ODE_NUMERIC(kParamStateDim, PendulumParameterStateTemplate<INTERVAL>, "Pendulum System with Parameters") {}
+PendulumParameterState::~PendulumParameterState() = default;
+
+void PendulumParameterState::LoadStart(const INTERVAL& angle, const INTERVAL& velocity, const PendulumParameters& p,
+                                       int param) {
+  INTERVAL_VECTOR y0(kParamStateDim);
+  y0(1) = INTERVAL(0.0);
+  y0(2) = angle;
+  y0(3) = velocity;
+  y0(4) = p.damping;
+  y0(5) = p.forcing;
+  SetInitCond(y0);
+  LoadTimes(this, param);
 }
 
 PendulumTaylGenODE::PendulumTaylGenODE() : TAYLOR_ODE_TAD(3, PendulumTemplate<TINTERVAL>) {}

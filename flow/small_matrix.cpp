@@ -3,130 +3,185 @@
 #include <algorithm>
 #include <cmath>
 
-Mat3 IdentityMatrix() {
-  Mat3 m{};
-  for (int i = 0; i < kStateDim; ++i) m[i][i] = 1.0;
+template <std::size_t N>
+Mat<N> Identity() {
+  Mat<N> m{};
+  for (std::size_t i = 0; i < N; ++i) m[i][i] = 1.0;
   return m;
 }
 
-IMat3 IntervalIdentity() { return ToInterval(IdentityMatrix()); }
+template <std::size_t N>
+IMat<N> IntervalIdentityOf() {
+  return ToInterval(Identity<N>());
+}
 
-IVec3 ToInterval(const Vec3& v) {
-  IVec3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = INTERVAL(v[i]);
+template <std::size_t N>
+IVec<N> ToInterval(const Vec<N>& v) {
+  IVec<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = INTERVAL(v[i]);
   return r;
 }
 
-IMat3 ToInterval(const Mat3& m) {
-  IMat3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = ToInterval(m[i]);
+template <std::size_t N>
+IMat<N> ToInterval(const Mat<N>& m) {
+  IMat<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = ToInterval(m[i]);
   return r;
 }
 
-Vec3 Mid(const IVec3& v) {
-  Vec3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = Mid(v[i]);
+template <std::size_t N>
+Vec<N> Mid(const IVec<N>& v) {
+  Vec<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = Mid(v[i]);
   return r;
 }
 
-Mat3 Mid(const IMat3& m) {
-  Mat3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = Mid(m[i]);
+template <std::size_t N>
+Mat<N> Mid(const IMat<N>& m) {
+  Mat<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = Mid(m[i]);
   return r;
 }
 
-IVec3 operator+(const IVec3& a, const IVec3& b) {
-  IVec3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = a[i] + b[i];
+template <std::size_t N>
+IVec<N> operator+(const IVec<N>& a, const IVec<N>& b) {
+  IVec<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = a[i] + b[i];
   return r;
 }
 
-IVec3 operator-(const IVec3& a, const IVec3& b) {
-  IVec3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = a[i] - b[i];
+template <std::size_t N>
+IVec<N> operator-(const IVec<N>& a, const IVec<N>& b) {
+  IVec<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = a[i] - b[i];
   return r;
 }
 
-IMat3 operator+(const IMat3& a, const IMat3& b) {
-  IMat3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = a[i] + b[i];
+template <std::size_t N>
+IMat<N> operator+(const IMat<N>& a, const IMat<N>& b) {
+  IMat<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = a[i] + b[i];
   return r;
 }
 
-IMat3 operator-(const IMat3& a, const IMat3& b) {
-  IMat3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = a[i] - b[i];
+template <std::size_t N>
+IMat<N> operator-(const IMat<N>& a, const IMat<N>& b) {
+  IMat<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = a[i] - b[i];
   return r;
 }
 
-IVec3 operator*(const IMat3& m, const IVec3& v) {
-  IVec3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+// Every sum below runs left to right, ((x_0 + x_1) + x_2) + ...
+template <std::size_t N>
+IVec<N> operator*(const IMat<N>& m, const IVec<N>& v) {
+  IVec<N> r;
+  for (std::size_t i = 0; i < N; ++i) {
+    INTERVAL acc = m[i][0] * v[0];
+    for (std::size_t j = 1; j < N; ++j) acc = acc + m[i][j] * v[j];
+    r[i] = acc;
+  }
   return r;
 }
 
-IMat3 operator*(const IMat3& a, const IMat3& b) {
-  IMat3 r;
-  for (int i = 0; i < kStateDim; ++i)
-    for (int j = 0; j < kStateDim; ++j) r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+template <std::size_t N>
+IMat<N> operator*(const IMat<N>& a, const IMat<N>& b) {
+  IMat<N> r;
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = 0; j < N; ++j) {
+      INTERVAL acc = a[i][0] * b[0][j];
+      for (std::size_t l = 1; l < N; ++l) acc = acc + a[i][l] * b[l][j];
+      r[i][j] = acc;
+    }
   return r;
 }
 
 // With one factor a point, each product is an interval times a double: the
 // same bounds as the product with the point interval, from half the
 // multiplications.
-IMat3 operator*(const Mat3& a, const IMat3& b) {
-  IMat3 r;
-  for (int i = 0; i < kStateDim; ++i)
-    for (int j = 0; j < kStateDim; ++j) r[i][j] = b[0][j] * a[i][0] + b[1][j] * a[i][1] + b[2][j] * a[i][2];
+template <std::size_t N>
+IMat<N> operator*(const Mat<N>& a, const IMat<N>& b) {
+  IMat<N> r;
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = 0; j < N; ++j) {
+      INTERVAL acc = b[0][j] * a[i][0];
+      for (std::size_t l = 1; l < N; ++l) acc = acc + b[l][j] * a[i][l];
+      r[i][j] = acc;
+    }
   return r;
 }
-IMat3 operator*(const IMat3& a, const Mat3& b) {
-  IMat3 r;
-  for (int i = 0; i < kStateDim; ++i)
-    for (int j = 0; j < kStateDim; ++j) r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+template <std::size_t N>
+IMat<N> operator*(const IMat<N>& a, const Mat<N>& b) {
+  IMat<N> r;
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = 0; j < N; ++j) {
+      INTERVAL acc = a[i][0] * b[0][j];
+      for (std::size_t l = 1; l < N; ++l) acc = acc + a[i][l] * b[l][j];
+      r[i][j] = acc;
+    }
   return r;
 }
-IVec3 operator*(const Mat3& m, const IVec3& v) {
-  IVec3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = v[0] * m[i][0] + v[1] * m[i][1] + v[2] * m[i][2];
+template <std::size_t N>
+IVec<N> operator*(const Mat<N>& m, const IVec<N>& v) {
+  IVec<N> r;
+  for (std::size_t i = 0; i < N; ++i) {
+    INTERVAL acc = v[0] * m[i][0];
+    for (std::size_t j = 1; j < N; ++j) acc = acc + v[j] * m[i][j];
+    r[i] = acc;
+  }
   return r;
 }
 
-IVec3 Hull(const IVec3& box, const Vec3& point) {
-  IVec3 r;
-  for (int i = 0; i < kStateDim; ++i) r[i] = Hull(box[i], INTERVAL(point[i]));
+template <std::size_t N>
+IVec<N> Hull(const IVec<N>& box, const Vec<N>& point) {
+  IVec<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = Hull(box[i], INTERVAL(point[i]));
   return r;
 }
 
-bool IntersectInto(const IVec3& other, IVec3* box) {
-  for (int i = 0; i < kStateDim; ++i) {
+template <std::size_t N>
+bool IntersectInto(const IVec<N>& other, IVec<N>* box) {
+  for (std::size_t i = 0; i < N; ++i) {
     if (Disjoint(other[i], (*box)[i])) return false;
     (*box)[i] = Intersect(other[i], (*box)[i]);
   }
   return true;
 }
 
-double MaxDiam(const IVec3& v) {
+template <std::size_t N>
+double MaxDiam(const IVec<N>& v) {
   double d = 0.0;
   for (const INTERVAL& x : v) d = std::max(d, Diam(x));
   return d;
 }
 
-bool AllFinite(const IVec3& v) {
+template <std::size_t N>
+bool AllFinite(const IVec<N>& v) {
   for (const INTERVAL& x : v)
     if (!std::isfinite(x.inf) || !std::isfinite(x.sup)) return false;
   return true;
 }
 
-bool ApproxInverse(const Mat3& m, Mat3* inv) {
+namespace {
+
+template <std::size_t N>
+bool AllFiniteEntries(const Mat<N>& m) {
+  for (const Vec<N>& row : m)
+    for (double x : row)
+      if (!std::isfinite(x)) return false;
+  return true;
+}
+
+}  // namespace
+
+template <>
+bool ApproxInverse<3>(const Mat<3>& m, Mat<3>* inv) {
   const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
   const double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
   const double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
   const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
   if (!std::isfinite(det) || det == 0.0) return false;
   const double d = 1.0 / det;
-  Mat3& r = *inv;
+  Mat<3>& r = *inv;
   r[0][0] = c00 * d;
   r[1][0] = c01 * d;
   r[2][0] = c02 * d;
@@ -136,63 +191,122 @@ bool ApproxInverse(const Mat3& m, Mat3* inv) {
   r[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * d;
   r[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * d;
   r[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * d;
-  for (const Vec3& row : r)
-    for (double x : row)
-      if (!std::isfinite(x)) return false;
-  return true;
+  return AllFiniteEntries(r);
+}
+
+template <std::size_t N>
+bool ApproxInverse(const Mat<N>& m, Mat<N>* inv) {
+  Mat<N> a = m;
+  Mat<N> r = Identity<N>();
+  for (std::size_t col = 0; col < N; ++col) {
+    std::size_t pivot = col;
+    for (std::size_t i = col + 1; i < N; ++i)
+      if (std::fabs(a[i][col]) > std::fabs(a[pivot][col])) pivot = i;
+    if (!(std::fabs(a[pivot][col]) > 0.0) || !std::isfinite(a[pivot][col])) return false;
+    std::swap(a[col], a[pivot]);
+    std::swap(r[col], r[pivot]);
+    const double d = 1.0 / a[col][col];
+    for (std::size_t j = 0; j < N; ++j) {
+      a[col][j] *= d;
+      r[col][j] *= d;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i == col || a[i][col] == 0.0) continue;
+      const double f = a[i][col];
+      for (std::size_t j = 0; j < N; ++j) {
+        a[i][j] -= f * a[col][j];
+        r[i][j] -= f * r[col][j];
+      }
+    }
+  }
+  *inv = r;
+  return AllFiniteEntries(r);
 }
 
 namespace {
 
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+template <std::size_t N>
+double Dot(const Vec<N>& a, const Vec<N>& b) {
+  double s = a[0] * b[0];
+  for (std::size_t i = 1; i < N; ++i) s += a[i] * b[i];
+  return s;
+}
 
-bool Normalise(Vec3* v) {
+template <std::size_t N>
+bool Normalise(Vec<N>* v) {
   const double n = std::sqrt(Dot(*v, *v));
   if (!(n > 1e-150) || !std::isfinite(n)) return false;
   for (double& x : *v) x /= n;
   return true;
 }
 
-Vec3 Column(const Mat3& m, int k) { return {m[0][k], m[1][k], m[2][k]}; }
+template <std::size_t N>
+Vec<N> Column(const Mat<N>& m, int k) {
+  Vec<N> c;
+  for (std::size_t i = 0; i < N; ++i) c[i] = m[i][k];
+  return c;
+}
 
 // A unit vector orthogonal to the unit vector a.
-Vec3 AnyOrthogonal(const Vec3& a) {
+Vec<3> AnyOrthogonal(const Vec<3>& a) {
   int k = 0;
-  for (int i = 1; i < kStateDim; ++i)
+  for (int i = 1; i < 3; ++i)
     if (std::fabs(a[i]) < std::fabs(a[k])) k = i;
-  Vec3 e{};
+  Vec<3> e{};
   e[k] = 1.0;
   const double d = Dot(a, e);
-  for (int i = 0; i < kStateDim; ++i) e[i] -= d * a[i];
+  for (int i = 0; i < 3; ++i) e[i] -= d * a[i];
   Normalise(&e);
   return e;
 }
 
-Vec3 Cross(const Vec3& a, const Vec3& b) {
+Vec<3> Cross(const Vec<3>& a, const Vec<3>& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// Column order of the basis: decreasing length times the width of r.
+template <std::size_t N>
+std::array<int, N> BasisOrder(const Mat<N>& m, const IVec<N>& r) {
+  std::array<int, N> order;
+  double key[N];
+  for (std::size_t k = 0; k < N; ++k) {
+    order[k] = k;
+    const Vec<N> c = Column(m, k);
+    key[k] = std::sqrt(Dot(c, c)) * Diam(r[k]);
+    if (!std::isfinite(key[k])) key[k] = 0.0;
+  }
+  std::stable_sort(order.begin(), order.end(), [&key](int a, int b) { return key[a] > key[b]; });
+  return order;
+}
+
+// v minus its projections on the first `done` columns of q (twice, for
+// orthogonality to working precision); false when nothing is left of it.
+template <std::size_t N>
+bool OrthogonaliseAgainst(const Mat<N>& q, std::size_t done, Vec<N>* v) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t j = 0; j < done; ++j) {
+      const Vec<N> qj = Column(q, j);
+      const double d = Dot(qj, *v);
+      for (std::size_t i = 0; i < N; ++i) (*v)[i] -= d * qj[i];
+    }
+  return Normalise(v);
 }
 
 }  // namespace
 
-Mat3 OrthonormalBasis(const Mat3& m, const IVec3& r) {
-  int order[kStateDim] = {0, 1, 2};
-  double key[kStateDim];
-  for (int k = 0; k < kStateDim; ++k) {
-    const Vec3 c = Column(m, k);
-    key[k] = std::sqrt(Dot(c, c)) * Diam(r[k]);
-    if (!std::isfinite(key[k])) key[k] = 0.0;
-  }
-  std::stable_sort(order, order + kStateDim, [&key](int a, int b) { return key[a] > key[b]; });
-  Vec3 q1 = Column(m, order[0]);
+template <>
+Mat<3> OrthonormalBasis<3>(const Mat<3>& m, const IVec<3>& r) {
+  const std::array<int, 3> order = BasisOrder(m, r);
+  Vec<3> q1 = Column(m, order[0]);
   if (!Normalise(&q1)) return IdentityMatrix();
-  Vec3 q2 = Column(m, order[1]);
+  Vec<3> q2 = Column(m, order[1]);
   const double d = Dot(q1, q2);
-  for (int i = 0; i < kStateDim; ++i) q2[i] -= d * q1[i];
+  for (int i = 0; i < 3; ++i) q2[i] -= d * q1[i];
   if (!Normalise(&q2)) q2 = AnyOrthogonal(q1);
-  Vec3 q3 = Cross(q1, q2);
+  Vec<3> q3 = Cross(q1, q2);
   Normalise(&q3);
-  Mat3 q;
-  for (int i = 0; i < kStateDim; ++i) {
+  Mat<3> q;
+  for (int i = 0; i < 3; ++i) {
     q[i][0] = q1[i];
     q[i][1] = q2[i];
     q[i][2] = q3[i];
@@ -200,25 +314,74 @@ Mat3 OrthonormalBasis(const Mat3& m, const IVec3& r) {
   return q;
 }
 
-bool EncloseInverse(const Mat3& q, IMat3* qinv) {
-  Mat3 x;
-  for (int i = 0; i < kStateDim; ++i)
-    for (int j = 0; j < kStateDim; ++j) x[i][j] = q[j][i];
-  const IMat3 resid = IntervalIdentity() - ToInterval(x) * ToInterval(q);
+// Modified Gram-Schmidt on the ordered columns; a column with nothing left
+// after the projections is replaced by the first unit vector that has.
+template <std::size_t N>
+Mat<N> OrthonormalBasis(const Mat<N>& m, const IVec<N>& r) {
+  const std::array<int, N> order = BasisOrder(m, r);
+  Mat<N> q{};
+  for (std::size_t k = 0; k < N; ++k) {
+    Vec<N> v = Column(m, order[k]);
+    bool ok = OrthogonaliseAgainst(q, k, &v);
+    for (std::size_t e = 0; !ok && e < N; ++e) {
+      v = Vec<N>{};
+      v[e] = 1.0;
+      ok = OrthogonaliseAgainst(q, k, &v);
+    }
+    if (!ok) return Identity<N>();
+    for (std::size_t i = 0; i < N; ++i) q[i][k] = v[i];
+  }
+  return q;
+}
+
+template <std::size_t N>
+bool EncloseInverse(const Mat<N>& q, IMat<N>* qinv) {
+  Mat<N> x;
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = 0; j < N; ++j) x[i][j] = q[j][i];
+  const IMat<N> resid = IntervalIdentityOf<N>() - ToInterval(x) * ToInterval(q);
   double rho = 0.0;  // upper bound of ||R||_inf
-  for (int i = 0; i < kStateDim; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     INTERVAL row(0.0);
-    for (int j = 0; j < kStateDim; ++j) row = row + INTERVAL(Mag(resid[i][j]));
+    for (std::size_t j = 0; j < N; ++j) row = row + INTERVAL(Mag(resid[i][j]));
     rho = std::max(rho, row.sup);
   }
   if (!(rho < 0.5)) return false;
   const double one_minus_rho = (INTERVAL(1.0) - rho).inf;  // lower bound of 1 - rho
   const double factor = (INTERVAL(rho) / one_minus_rho).sup;  // upper bound of rho / (1 - rho)
-  for (int k = 0; k < kStateDim; ++k) {
+  for (std::size_t k = 0; k < N; ++k) {
     double colmax = 0.0;
-    for (int l = 0; l < kStateDim; ++l) colmax = std::max(colmax, std::fabs(x[l][k]));
+    for (std::size_t l = 0; l < N; ++l) colmax = std::max(colmax, std::fabs(x[l][k]));
     const double delta = (INTERVAL(factor) * colmax).sup;
-    for (int i = 0; i < kStateDim; ++i) (*qinv)[i][k] = INTERVAL(x[i][k]) + INTERVAL(-delta, delta);
+    for (std::size_t i = 0; i < N; ++i) (*qinv)[i][k] = INTERVAL(x[i][k]) + INTERVAL(-delta, delta);
   }
   return true;
 }
+
+// The dimensions of state_dim.h.
+#define PENDULUM_SMALL_MATRIX_INSTANCES(N)                                   \
+  template Mat<N> Identity<N>();                                             \
+  template IMat<N> IntervalIdentityOf<N>();                                  \
+  template IVec<N> ToInterval<N>(const Vec<N>&);                             \
+  template IMat<N> ToInterval<N>(const Mat<N>&);                             \
+  template Vec<N> Mid<N>(const IVec<N>&);                                    \
+  template Mat<N> Mid<N>(const IMat<N>&);                                    \
+  template IVec<N> operator+ <N>(const IVec<N>&, const IVec<N>&);            \
+  template IVec<N> operator- <N>(const IVec<N>&, const IVec<N>&);            \
+  template IMat<N> operator+ <N>(const IMat<N>&, const IMat<N>&);            \
+  template IMat<N> operator- <N>(const IMat<N>&, const IMat<N>&);            \
+  template IVec<N> operator* <N>(const IMat<N>&, const IVec<N>&);            \
+  template IMat<N> operator* <N>(const IMat<N>&, const IMat<N>&);            \
+  template IMat<N> operator* <N>(const Mat<N>&, const IMat<N>&);             \
+  template IMat<N> operator* <N>(const IMat<N>&, const Mat<N>&);             \
+  template IVec<N> operator* <N>(const Mat<N>&, const IVec<N>&);             \
+  template IVec<N> Hull<N>(const IVec<N>&, const Vec<N>&);                   \
+  template bool IntersectInto<N>(const IVec<N>&, IVec<N>*);                  \
+  template double MaxDiam<N>(const IVec<N>&);                                \
+  template bool AllFinite<N>(const IVec<N>&);                                \
+  template bool EncloseInverse<N>(const Mat<N>&, IMat<N>*);
+
+PENDULUM_SMALL_MATRIX_INSTANCES(3)
+PENDULUM_SMALL_MATRIX_INSTANCES(5)
+template bool ApproxInverse<5>(const Mat<5>&, Mat<5>*);
+template Mat<5> OrthonormalBasis<5>(const Mat<5>&, const IVec<5>&);

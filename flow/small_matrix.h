@@ -1,55 +1,96 @@
-// Fixed-size 3-vectors and 3x3 matrices of doubles (points, bases) and of
-// intervals (enclosures), with the few operations the integrator step needs.
+// Fixed-size N-vectors and NxN matrices of doubles (points, bases) and of
+// intervals (enclosures), with the few operations the integrator step needs,
+// for the dimensions of state_dim.h (instantiated in small_matrix.cpp).
 // Interval results enclose the exact results for every choice of points in
 // the operands; double results are approximations only and are never trusted
 // without an enclosing interval computation.
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "flow/state_dim.h"
 #include "interval/interval.h"
 
-using Vec3 = std::array<double, kStateDim>;
-using Mat3 = std::array<Vec3, kStateDim>;  // row-major: m[row][col]
-using IVec3 = std::array<INTERVAL, kStateDim>;
-using IMat3 = std::array<IVec3, kStateDim>;
+template <std::size_t N>
+using Vec = std::array<double, N>;
+template <std::size_t N>
+using Mat = std::array<Vec<N>, N>;  // row-major: m[row][col]
+template <std::size_t N>
+using IVec = std::array<INTERVAL, N>;
+template <std::size_t N>
+using IMat = std::array<IVec<N>, N>;
 
-Mat3 IdentityMatrix();
-IMat3 IntervalIdentity();
-IVec3 ToInterval(const Vec3& v);
-IMat3 ToInterval(const Mat3& m);
-Vec3 Mid(const IVec3& v);
-Mat3 Mid(const IMat3& m);
+using Vec3 = Vec<kStateDim>;
+using Mat3 = Mat<kStateDim>;
+using IVec3 = IVec<kStateDim>;
+using IMat3 = IMat<kStateDim>;
 
-IVec3 operator+(const IVec3& a, const IVec3& b);
-IVec3 operator-(const IVec3& a, const IVec3& b);
-IMat3 operator+(const IMat3& a, const IMat3& b);
-IMat3 operator-(const IMat3& a, const IMat3& b);
-IVec3 operator*(const IMat3& m, const IVec3& v);
-IMat3 operator*(const IMat3& a, const IMat3& b);
-IMat3 operator*(const Mat3& a, const IMat3& b);
-IMat3 operator*(const IMat3& a, const Mat3& b);
-IVec3 operator*(const Mat3& m, const IVec3& v);
+template <std::size_t N>
+Mat<N> Identity();
+template <std::size_t N>
+IMat<N> IntervalIdentityOf();
+inline Mat3 IdentityMatrix() { return Identity<kStateDim>(); }
+inline IMat3 IntervalIdentity() { return IntervalIdentityOf<kStateDim>(); }
+
+template <std::size_t N>
+IVec<N> ToInterval(const Vec<N>& v);
+template <std::size_t N>
+IMat<N> ToInterval(const Mat<N>& m);
+template <std::size_t N>
+Vec<N> Mid(const IVec<N>& v);
+template <std::size_t N>
+Mat<N> Mid(const IMat<N>& m);
+
+template <std::size_t N>
+IVec<N> operator+(const IVec<N>& a, const IVec<N>& b);
+template <std::size_t N>
+IVec<N> operator-(const IVec<N>& a, const IVec<N>& b);
+template <std::size_t N>
+IMat<N> operator+(const IMat<N>& a, const IMat<N>& b);
+template <std::size_t N>
+IMat<N> operator-(const IMat<N>& a, const IMat<N>& b);
+template <std::size_t N>
+IVec<N> operator*(const IMat<N>& m, const IVec<N>& v);
+template <std::size_t N>
+IMat<N> operator*(const IMat<N>& a, const IMat<N>& b);
+template <std::size_t N>
+IMat<N> operator*(const Mat<N>& a, const IMat<N>& b);
+template <std::size_t N>
+IMat<N> operator*(const IMat<N>& a, const Mat<N>& b);
+template <std::size_t N>
+IVec<N> operator*(const Mat<N>& m, const IVec<N>& v);
 
 // Componentwise hull of a box and a point.
-IVec3 Hull(const IVec3& box, const Vec3& point);
+template <std::size_t N>
+IVec<N> Hull(const IVec<N>& box, const Vec<N>& point);
 // Componentwise intersection; false when some component is empty.
-bool IntersectInto(const IVec3& other, IVec3* box);
+template <std::size_t N>
+bool IntersectInto(const IVec<N>& other, IVec<N>* box);
 // Largest component diameter.
-double MaxDiam(const IVec3& v);
-bool AllFinite(const IVec3& v);
+template <std::size_t N>
+double MaxDiam(const IVec<N>& v);
+template <std::size_t N>
+bool AllFinite(const IVec<N>& v);
 
-// Approximate inverse (Cramer's rule in doubles); false when singular.
-bool ApproxInverse(const Mat3& m, Mat3* inv);
+// Approximate inverse (Cramer's rule in doubles for N = 3, Gauss-Jordan
+// elimination with partial pivoting otherwise); false when singular.
+template <std::size_t N>
+bool ApproxInverse(const Mat<N>& m, Mat<N>* inv);
+template <>
+bool ApproxInverse<3>(const Mat<3>& m, Mat<3>* inv);
 
 // An orthonormal basis (columns) from the QR factorisation of m with its
 // columns taken in decreasing order of length times the diameter of the
 // matching component of r. Approximate; see EncloseInverse.
-Mat3 OrthonormalBasis(const Mat3& m, const IVec3& r);
+template <std::size_t N>
+Mat<N> OrthonormalBasis(const Mat<N>& m, const IVec<N>& r);
+template <>
+Mat<3> OrthonormalBasis<3>(const Mat<3>& m, const IVec<3>& r);
 
 // Rigorous enclosure of the inverse of the point matrix q, which must be
 // close to orthogonal: with X = q^T and R = I - X q, ||R||_inf <= rho < 1
 // gives q^-1 = (I - R)^-1 X in X + [-1, 1] rho / (1 - rho) max_l |X_lk|.
 // False when rho is not small enough.
-bool EncloseInverse(const Mat3& q, IMat3* qinv);
+template <std::size_t N>
+bool EncloseInverse(const Mat<N>& q, IMat<N>* qinv);

@@ -7,11 +7,12 @@ CONST_ORDER::CONST_ORDER(int order) : order_(order), max_order_(order) {
   if (order < 1 || order > TAYLOR_CTRL::GetMaxOrder()) FlowFatalError("CONST_ORDER: order out of range");
 }
 
+template <std::size_t N>
 double VAR_STEP_CTRL::TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
-                                const IVec3& set_box, double limit) const {
+                                const IVec<N>& set_box, double limit) const {
   const double width = MaxDiam(set_box);
   const double target = width < kNarrowWidth ? std::max(atol, kRelativeError * width) : atol;
-  return std::min(TrialStepSize(point, order, target, error_constant, kSafety), limit);
+  return std::min(TrialStepSize(point, order, target, error_constant, kSafety, static_cast<int>(N)), limit);
 }
 
 double VAR_STEP_CTRL::ErrorFit(double error_width, double set_width, double atol, int order) {
@@ -83,26 +84,37 @@ IHO::IHO(int p, int q, int hess_order) : p_(p), q_(q), hess_order_(std::min(hess
   error_ = (q % 2 == 0) ? e : -e;
 }
 
-bool IHO::Enclose(TAYLOR_VAR_TAD* at_point, TAYLOR_VAR_TAD* var, const INTERVAL* h_powers, const IVec3& remainder,
-                  const Vec3& u, const IVec3& start_box, const IVec3& z_box, const IVec3& z, const Vec3& u1,
-                  int value_order, HermiteObreschkoffTerms* terms) const {
+template <std::size_t N>
+bool IHO::Enclose(TaylorVarTadN<N>* at_point, TaylorVarTadN<N>* var, const INTERVAL* h_powers,
+                  const IVec<N>& remainder, const Vec<N>& u, const IVec<N>& start_box, const IVec<N>& z_box,
+                  const IVec<N>& z, const Vec<N>& u1, int value_order, HermiteObreschkoffTermsN<N>* terms) const {
   const int k2 = hess_order_;
   INTERVAL w[kTaylorCapacity + 1];
   for (int i = 0; i <= p_; ++i) w[i] = plus_[i] * h_powers[i];
-  const IVec3 f_plus = WeightedTermSum(*at_point, w, p_);
-  const IMat3 s_plus = WeightedJacobianSum(*at_point, w, k2) + WeightedJacobianSum(*var, w, p_, k2 + 1);
-  const IVec3 q_plus = HalfQuadraticForm(WeightedHessianSum(*var, w, k2), start_box - ToInterval(u));
+  const IVec<N> f_plus = WeightedTermSum(*at_point, w, p_);
+  const IMat<N> s_plus = WeightedJacobianSum(*at_point, w, k2) + WeightedJacobianSum(*var, w, p_, k2 + 1);
+  const IVec<N> q_plus = HalfQuadraticForm(WeightedHessianSum(*var, w, k2), start_box - ToInterval(u));
 
-  const IVec3 u1i = ToInterval(u1);
+  const IVec<N> u1i = ToInterval(u1);
   at_point->Generate(u1i.data(), PointValueOrder(), k2);
   var->Generate(z_box.data(), std::max(value_order, std::max(p_, q_)), std::max(p_, q_), k2);
   for (int i = 0; i <= q_; ++i) w[i] = minus_[i] * h_powers[i];
-  const IVec3 f_minus = WeightedTermSum(*at_point, w, q_);
-  const IMat3 s_minus = WeightedJacobianSum(*at_point, w, k2) + WeightedJacobianSum(*var, w, q_, k2 + 1);
-  const IVec3 q_minus = HalfQuadraticForm(WeightedHessianSum(*var, w, k2), z - u1i);
+  const IVec<N> f_minus = WeightedTermSum(*at_point, w, q_);
+  const IMat<N> s_minus = WeightedJacobianSum(*at_point, w, k2) + WeightedJacobianSum(*var, w, q_, k2 + 1);
+  const IVec<N> q_minus = HalfQuadraticForm(WeightedHessianSum(*var, w, k2), z - u1i);
 
-  IVec3 err;
+  IVec<N> err;
   const INTERVAL err_factor = error_ * h_powers[GetMethodOrder()];
-  for (int c = 0; c < kStateDim; ++c) err[c] = (err_factor * remainder[c] + q_plus[c]) - q_minus[c];
+  for (std::size_t c = 0; c < N; ++c) err[c] = (err_factor * remainder[c] + q_plus[c]) - q_minus[c];
   return HermiteObreschkoffEnclosure(f_plus, s_plus, f_minus, s_minus, err, z, u1, terms);
 }
+
+// The dimensions of state_dim.h.
+template double VAR_STEP_CTRL::TrialStep<3>(const TAYLOR_ODE_TAD&, int, double, double, const IVec<3>&, double) const;
+template double VAR_STEP_CTRL::TrialStep<5>(const TAYLOR_ODE_TAD&, int, double, double, const IVec<5>&, double) const;
+template bool IHO::Enclose<3>(TaylorVarTadN<3>*, TaylorVarTadN<3>*, const INTERVAL*, const IVec<3>&, const Vec<3>&,
+                              const IVec<3>&, const IVec<3>&, const IVec<3>&, const Vec<3>&, int,
+                              HermiteObreschkoffTermsN<3>*) const;
+template bool IHO::Enclose<5>(TaylorVarTadN<5>*, TaylorVarTadN<5>*, const INTERVAL*, const IVec<5>&, const Vec<5>&,
+                              const IVec<5>&, const IVec<5>&, const IVec<5>&, const Vec<5>&, int,
+                              HermiteObreschkoffTermsN<5>*) const;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-
+#include <cstddef>
 #include <string>
 
 #include "flow/step_stages.h"
@@ -60,8 +60,9 @@ class VAR_STEP_CTRL {
   // quadratic in the width go by a Taylor form of order two (IHO), whose
   // overestimation stays small on long steps. Not part of any enclosure: a
   // step that is too long fails its a priori enclosure.
+  template <std::size_t N>
   double TrialStep(const TAYLOR_ODE_TAD& point, int order, double atol, double error_constant,
-                   const IVec3& set_box, double limit) const;
+                   const IVec<N>& set_box, double limit) const;
   // Factor for the length h of a step whose truncation error has width
   // error_width (an error of order `order` in h) to meet the target above:
   // below 1 when the step must be redone. Infinite when the error is zero.
@@ -97,9 +98,10 @@ class HOE {
   // box to GetOrder() (see HighOrderEnclosure); the remainder generator is
   // left holding the series to series_order over a box that holds every
   // solution over the step.
-  bool Enclose(const IVec3* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, int series_order,
-               IVec3* B) const {
-    IVec3 remainder;
+  template <std::size_t N>
+  bool Enclose(const IVec<N>* at_box, TAYLOR_ODE_TAD* remainder_gen, const INTERVAL& H, int series_order,
+               IVec<N>* B) const {
+    IVec<N> remainder;
     return HighOrderEnclosure(at_box, remainder_gen, H, order_, B, &remainder, series_order);
   }
 
@@ -151,9 +153,10 @@ class IHO {
   // quadratic terms join the truncation error ErrorFactor h^(p+q+1)
   // (y)_(p+q+1) over the a priori enclosure (remainder). False when mid(S-)
   // is singular.
-  bool Enclose(TAYLOR_VAR_TAD* at_point, TAYLOR_VAR_TAD* var, const INTERVAL* h_powers, const IVec3& remainder,
-               const Vec3& u, const IVec3& start_box, const IVec3& z_box, const IVec3& z, const Vec3& u1,
-               int value_order, HermiteObreschkoffTerms* terms) const;
+  template <std::size_t N>
+  bool Enclose(TaylorVarTadN<N>* at_point, TaylorVarTadN<N>* var, const INTERVAL* h_powers,
+               const IVec<N>& remainder, const Vec<N>& u, const IVec<N>& start_box, const IVec<N>& z_box,
+               const IVec<N>& z, const Vec<N>& u1, int value_order, HermiteObreschkoffTermsN<N>* terms) const;
 
  private:
   std::string name_ = "IHO Method";

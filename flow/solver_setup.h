@@ -1,18 +1,11 @@
-// The solver objects of the run, built once per thread by Init and never
-// replaced.
+// The solver objects of the calling thread's default-parameter flow map, set
+// by Init and never replaced: a thin layer over its PeriodMap, for the code
+// and tests that drive the three-dimensional solver directly.
 #pragma once
 
 #include "flow/pendulum.h"
 #include "flow/taylor_expansion.h"
 #include "flow/vode_solver.h"
 
-class SOLVER_2 : public VODE_SOLVER {
- public:
-  using VODE_SOLVER::VODE_SOLVER;
-  ~SOLVER_2() override;
-};
-
-// One set per thread: each thread that maps boxes builds its own with Init.
 extern thread_local Pendulum* ODE;
-extern thread_local TAYLOR_EXPANSION<PendulumTaylGenODE, PendulumTaylGenVAR>* DataRepr;
-extern thread_local SOLVER_2* Solver;
+extern thread_local VODE_SOLVER* Solver;

@@ -16,6 +16,16 @@ Coef ProductTerm(const Coef* a, const Coef* b, int n) {
   return s;
 }
 
+// The same for a affine in time ((a)_j = 0 exactly for j >= 2, as the series
+// of a parameter carried as a state component): the terms with j >= 2 are
+// exactly zero, so only j = 0, 1 are summed.
+template <class Coef>
+Coef AffineProductTerm(const Coef* a, const Coef* b, int n) {
+  Coef s = a[0] * b[n];
+  if (n >= 1) s += a[1] * b[n - 1];
+  return s;
+}
+
 // Plain doubles, for the approximate series that only feed midpoints and the
 // step-size estimate.
 inline bool IsExactZero(double x) { return x == 0.0; }
@@ -25,7 +35,8 @@ inline void SinCos(double u, double* s, double* k) {
 }
 
 inline bool IsExactZero(const INTERVAL& x) { return x.inf == 0.0 && x.sup == 0.0; }
-inline bool IsExactZero(const FINTERVAL& x) {
+template <int N>
+inline bool IsExactZero(const FIntervalN<N>& x) {
   for (const INTERVAL& d : x.d)
     if (!IsExactZero(d)) return false;
   return IsExactZero(x.v);

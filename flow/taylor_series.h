@@ -78,7 +78,12 @@ class TapeTaylorSeries {
         v[n] = val_[node.a][n] - val_[node.b][n];
         break;
       case TapeOp::kMul:
-        v[n] = ProductTerm(val_[node.a], val_[node.b], n);
+        if (tape_.affine[node.a])
+          v[n] = AffineProductTerm(val_[node.a], val_[node.b], n);
+        else if (tape_.affine[node.b])
+          v[n] = AffineProductTerm(val_[node.b], val_[node.a], n);
+        else
+          v[n] = ProductTerm(val_[node.a], val_[node.b], n);
         break;
       case TapeOp::kSin:
         if (tape_.affine[node.a])

@@ -37,7 +37,7 @@ TAYLOR_ODE_TAD::TAYLOR_ODE_TAD(int n, Rhs f) { tape_.Record(n, f); }
 TAYLOR_ODE_TAD::~TAYLOR_ODE_TAD() = default;
 
 void TAYLOR_ODE_TAD::GenerateTerms(const INTERVAL_VECTOR& y, int order) {
-  INTERVAL y0[kStateDim];
+  INTERVAL y0[kMaxStateDim];
   InitialValue(y, tape_.dim, "TAYLOR_ODE_TAD", y0);
   Generate(y0, order);
 }
@@ -50,28 +50,36 @@ INTERVAL_VECTOR TAYLOR_ODE_TAD::GetOneTerm(int i) {
   return OneTerm([this](int j, int c) { return Term(j, c); }, i, tape_.dim);
 }
 
-TAYLOR_VAR_TAD::TAYLOR_VAR_TAD(int n, Rhs f) {
-  tape_.Record(n, f);
-  if (n > kStateDim) FlowFatalError("TAYLOR_VAR_TAD: dimension above the gradient size");
+template <std::size_t N>
+TaylorVarTadN<N>::TaylorVarTadN(int n, Rhs f) {
+  Record(n, f);
 }
-TAYLOR_VAR_TAD::~TAYLOR_VAR_TAD() = default;
+template <std::size_t N>
+TaylorVarTadN<N>::~TaylorVarTadN() = default;
 
-FINTERVAL TAYLOR_VAR_TAD::Term(int i, int c) const {
-  FINTERVAL r(Value(i, c));
+template <std::size_t N>
+FIntervalN<N> TaylorVarTadN<N>::Term(int i, int c) const {
+  FIntervalN<N> r(Value(i, c));
   for (int k = 0; k < tape_.dim; ++k) r.d[k] = Jacobian(i, c, k);
   return r;
 }
 
-void TAYLOR_VAR_TAD::GenerateTerms(const INTERVAL_VECTOR& y, int order) {
-  INTERVAL y0[kStateDim];
+template <std::size_t N>
+void TaylorVarTadN<N>::GenerateTerms(const INTERVAL_VECTOR& y, int order) {
+  INTERVAL y0[kMaxStateDim];
   InitialValue(y, tape_.dim, "TAYLOR_VAR_TAD", y0);
   Generate(y0, order);
 }
 
-INTERVAL_VECTOR TAYLOR_VAR_TAD::SumTerms(const INTERVAL& h, int order) {
+template <std::size_t N>
+INTERVAL_VECTOR TaylorVarTadN<N>::SumTerms(const INTERVAL& h, int order) {
   return HornerSum([this](int i, int c) { return Value(i, c); }, h, order, tape_.dim);
 }
 
-INTERVAL_VECTOR TAYLOR_VAR_TAD::GetOneTerm(int i) {
+template <std::size_t N>
+INTERVAL_VECTOR TaylorVarTadN<N>::GetOneTerm(int i) {
   return OneTerm([this](int j, int c) { return Value(j, c); }, i, tape_.dim);
 }
+
+template class TaylorVarTadN<kStateDim>;
+template class TaylorVarTadN<kParamStateDim>;

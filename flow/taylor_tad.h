@@ -2,8 +2,12 @@
 // solution through an interval initial value, TAYLOR_VAR_TAD in addition the
 // coefficients of the variational equation, d(y)_i / dy(0), seeded with the
 // identity at order 0. Each records its right-hand side once, at
-// construction, and evaluates the tape to the order asked for.
+// construction (or when Record is called), and evaluates the tape to the
+// order asked for. TaylorVarTadN<N> keeps gradients of size N;
+// TAYLOR_VAR_TAD is the one of the three-dimensional pendulum.
 #pragma once
+
+#include <cstddef>
 
 #include "flow/taylor_series.h"
 #include "flow/taylor_tape.h"
@@ -15,7 +19,15 @@ class TAYLOR_ODE_TAD {
   using Rhs = void (*)(TINTERVAL*, const TINTERVAL*);
 
   TAYLOR_ODE_TAD(int n, Rhs f);
+  // A generator whose tape is recorded by Record.
+  TAYLOR_ODE_TAD() = default;
   virtual ~TAYLOR_ODE_TAD();
+  // Records the tape anew from f(yp, y) over TINTERVAL handles; the series
+  // are evaluated from it from the next Generate on.
+  template <class F>
+  void Record(int n, const F& f) {
+    tape_.RecordWith<TINTERVAL>(n, f);
+  }
   // Coefficients 0..order of the solutions through the box y (dimension n).
   virtual void GenerateTerms(const INTERVAL_VECTOR& y, int order);
   // sum_{i=0..order} h^i (y)_i, by Horner's rule.
@@ -40,12 +52,22 @@ class TAYLOR_ODE_TAD {
   TapeTaylorSeries<double> approx_{tape_};
 };
 
-class TAYLOR_VAR_TAD {
+template <std::size_t N>
+class TaylorVarTadN {
  public:
+  static constexpr std::size_t kDim = N;
   using Rhs = void (*)(TFINTERVAL*, const TFINTERVAL*);
 
-  TAYLOR_VAR_TAD(int n, Rhs f);
-  virtual ~TAYLOR_VAR_TAD();
+  TaylorVarTadN(int n, Rhs f);
+  // A generator whose tape is recorded by Record.
+  TaylorVarTadN() = default;
+  virtual ~TaylorVarTadN();
+  // Records the tape anew from f(yp, y) over TFINTERVAL handles (n <= N).
+  template <class F>
+  void Record(int n, const F& f) {
+    if (n > static_cast<int>(N)) FlowFatalError("TAYLOR_VAR_TAD: dimension above the gradient size");
+    tape_.RecordWith<TFINTERVAL>(n, f);
+  }
   // Coefficients 0..order of the solutions through the box y, with the
   // derivatives of each with respect to the initial value.
   virtual void GenerateTerms(const INTERVAL_VECTOR& y, int order);
@@ -67,11 +89,13 @@ class TAYLOR_VAR_TAD {
   // d^2(y_c)_i / d y_k(0) d y_l(0), for i up to the latest hess_order.
   const INTERVAL& Hessian(int i, int c, int k, int l) const { return series_.Hessian(i, c, k, l); }
   // Both together: Term(i, c).v = (y_c)_i, Term(i, c).d[k] = d(y_c)_i / d y_k(0).
-  FINTERVAL Term(int i, int c) const;
+  FIntervalN<N> Term(int i, int c) const;
   int GetSize() const { return tape_.dim; }
   const TaylorTape& Tape() const { return tape_; }
 
  private:
   TaylorTape tape_;
-  TapeVariationalSeries series_{tape_};
+  TapeVariationalSeriesN<N> series_{tape_};
 };
+
+using TAYLOR_VAR_TAD = TaylorVarTadN<kStateDim>;

@@ -32,12 +32,13 @@ struct TapeNode {
 
 class TaylorTape {
  public:
-  static constexpr int kCapacity = 16;
+  // The pendulum takes 13 nodes, with its parameters as state components 16.
+  static constexpr int kCapacity = 20;
 
   int dim = 0;
   int size = 0;
   TapeNode nodes[kCapacity];
-  int output[kStateDim] = {-1, -1, -1};  // node of each component of f
+  int output[kMaxStateDim] = {-1, -1, -1, -1, -1};  // node of each component of f
   // Node i is affine in time: its series has no coefficient beyond order 1
   // (a constant, a component whose derivative is a constant, and constant
   // multiples, sums and differences of such nodes).
@@ -49,7 +50,14 @@ class TaylorTape {
   // Records f over handles of type Handle into this tape. The variables are
   // nodes 0..n-1.
   template <class Handle>
-  void Record(int n, void (*f)(Handle*, const Handle*));
+  void Record(int n, void (*f)(Handle*, const Handle*)) {
+    RecordWith<Handle>(n, f);
+  }
+  // The same for any callable f(Handle* yp, const Handle* y), e.g. one that
+  // holds the constants of the right-hand side: they enter the tape as the
+  // constants of its nodes while it is recorded, and nothing of f is kept.
+  template <class Handle, class F>
+  void RecordWith(int n, const F& f);
 
  private:
   void MarkAffineNodes();
@@ -112,14 +120,14 @@ TaylorHandle<C> Cos(const TaylorHandle<C>& a) {
   return TaylorHandle<C>::AtNode(TaylorTape::Append(TapeOp::kCos, a.node, -1, INTERVAL()));
 }
 
-template <class Handle>
-void TaylorTape::Record(int n, void (*f)(Handle*, const Handle*)) {
-  if (n < 1 || n > kStateDim) FlowFatalError("TaylorTape: dimension out of range");
+template <class Handle, class F>
+void TaylorTape::RecordWith(int n, const F& f) {
+  if (n < 1 || n > kMaxStateDim) FlowFatalError("TaylorTape: dimension out of range");
   TaylorTape* outer = recording_;
   recording_ = this;
   dim = n;
   size = 0;
-  Handle y[kStateDim], yp[kStateDim];
+  Handle y[kMaxStateDim], yp[kMaxStateDim];
   for (int i = 0; i < n; ++i) y[i] = Handle::AtNode(Append(TapeOp::kVariable, i, -1, INTERVAL()));
   f(yp, y);
   for (int i = 0; i < n; ++i) {

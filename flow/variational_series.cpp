@@ -1,8 +1,8 @@
 #include "flow/variational_series.h"
 
-namespace {
+#include <tuple>
 
-using Grad = TapeVariationalSeries::Grad;
+namespace {
 
 // Every entry of a gradient or second derivative exactly zero.
 template <size_t N>
@@ -12,12 +12,18 @@ bool AllExactZero(const std::array<INTERVAL, N>& entries) {
   return true;
 }
 
-// sum_{j=0..n} a_j db_{n-j}; terms whose db is exactly zero (flagged in
+// Largest j with (a)_j possibly nonzero among orders 0..n: 1 for a series
+// affine in time (its higher coefficients are exactly zero), else n.
+inline int LastTerm(bool affine, int n) { return affine && n > 1 ? 1 : n; }
+
+// sum_{j=0..last} a_j db_{n-j} (last = n: the whole Cauchy product; less when
+// a_j is exactly zero beyond last); terms whose db is exactly zero (flagged in
 // db_zero) are exactly zero and skipped.
-Grad SeriesTimesGrad(const INTERVAL* a, const Grad* db, const bool* db_zero, int n, int dim) {
+template <class Grad>
+Grad SeriesTimesGrad(const INTERVAL* a, const Grad* db, const bool* db_zero, int n, int dim, int last) {
   Grad s{};
   bool first = true;
-  for (int j = 0; j <= n; ++j) {
+  for (int j = 0; j <= last; ++j) {
     if (db_zero[n - j]) continue;
     const Grad& g = db[n - j];
     if (first) {
@@ -30,13 +36,13 @@ Grad SeriesTimesGrad(const INTERVAL* a, const Grad* db, const bool* db_zero, int
   return s;
 }
 
-using Hess = TapeVariationalSeries::Hess;
-constexpr int kSym = TapeVariationalSeries::kSymEntries;
-
-// acc += sum_{j=0..n} a_j hb_{n-j}, skipping exactly zero hb; *any set when a
-// term was added.
-void AddSeriesTimesHess(const INTERVAL* a, const Hess* hb, const bool* hb_zero, int n, Hess* acc, bool* any) {
-  for (int j = 0; j <= n; ++j) {
+// acc += sum_{j=0..last} a_j hb_{n-j} (last as for SeriesTimesGrad),
+// skipping exactly zero hb; *any set when a term was added.
+template <class Hess>
+void AddSeriesTimesHess(const INTERVAL* a, const Hess* hb, const bool* hb_zero, int n, int last, Hess* acc,
+                        bool* any) {
+  constexpr int kSym = static_cast<int>(std::tuple_size<Hess>::value);
+  for (int j = 0; j <= last; ++j) {
     if (hb_zero[n - j]) continue;
     const Hess& h = hb[n - j];
     for (int e = 0; e < kSym; ++e) (*acc)[e] = *any ? (*acc)[e] + a[j] * h[e] : a[j] * h[e];
@@ -46,6 +52,7 @@ void AddSeriesTimesHess(const INTERVAL* a, const Hess* hb, const bool* hb_zero, 
 
 // acc += sum_{j=0..n} (g_j h_{n-j}^T + h_j g_{n-j}^T) (both: symmetric) or
 // sum_j g_j h_{n-j}^T (g == h: already symmetric over the sum), entries k <= l.
+template <int N, class Grad, class Hess>
 void AddOuterSeries(const Grad* g, const bool* g_zero, const Grad* h, const bool* h_zero, int n, int dim,
                     bool symmetrise, Hess* acc, bool* any) {
   for (int j = 0; j <= n; ++j) {
@@ -54,7 +61,7 @@ void AddOuterSeries(const Grad* g, const bool* g_zero, const Grad* h, const bool
     const Grad& y = h[n - j];
     for (int k = 0; k < dim; ++k)
       for (int l = k; l < dim; ++l) {
-        const int e = TapeVariationalSeries::SymIndex(k, l);
+        const int e = TapeVariationalSeriesN<N>::SymIndex(k, l);
         const INTERVAL t = symmetrise ? x[k] * y[l] + x[l] * y[k] : x[k] * y[l];
         (*acc)[e] = *any ? (*acc)[e] + t : t;
       }
@@ -64,7 +71,8 @@ void AddOuterSeries(const Grad* g, const bool* g_zero, const Grad* h, const bool
 
 }  // namespace
 
-void TapeVariationalSeries::Generate(const INTERVAL* y0, int order, int deriv_order, int hess_order) {
+template <int N>
+void TapeVariationalSeriesN<N>::Generate(const INTERVAL* y0, int order, int deriv_order, int hess_order) {
   if (deriv_order > order) deriv_order = order;
   if (hess_order > deriv_order) hess_order = deriv_order;
   const int dim = tape_.dim;
@@ -93,7 +101,7 @@ void TapeVariationalSeries::Generate(const INTERVAL* y0, int order, int deriv_or
     for (int i = dim; i < tape_.size; ++i) EvalHessNode(i, n);
     for (int c = 0; c < dim; ++c) {
       const int out = tape_.output[c];
-      for (int e = 0; e < kSym; ++e) hess_[c][n + 1][e] = hess_[out][n][e] / scale;
+      for (int e = 0; e < kSymEntries; ++e) hess_[c][n + 1][e] = hess_[out][n][e] / scale;
       hess_zero_[c][n + 1] = hess_zero_[out][n];
     }
   }
@@ -101,14 +109,15 @@ void TapeVariationalSeries::Generate(const INTERVAL* y0, int order, int deriv_or
   hess_order_ = hess_order;
 }
 
-void TapeVariationalSeries::EvalHessNode(int i, int n) {
+template <int N>
+void TapeVariationalSeriesN<N>::EvalHessNode(int i, int n) {
   const TapeNode& node = tape_.nodes[i];
   const int dim = tape_.dim;
   Hess h{};
   bool any = false;
   auto unary = [&](auto op) {
     if (hess_zero_[node.a][n]) return;
-    for (int e = 0; e < kSym; ++e) h[e] = op(hess_[node.a][n][e]);
+    for (int e = 0; e < kSymEntries; ++e) h[e] = op(hess_[node.a][n][e]);
     any = true;
   };
   switch (node.op) {
@@ -129,7 +138,7 @@ void TapeVariationalSeries::EvalHessNode(int i, int n) {
       const bool za = hess_zero_[node.a][n], zb = hess_zero_[node.b][n];
       const bool sub = node.op == TapeOp::kSub;
       if (za && zb) break;
-      for (int e = 0; e < kSym; ++e) {
+      for (int e = 0; e < kSymEntries; ++e) {
         const INTERVAL a = za ? INTERVAL(0.0) : hess_[node.a][n][e];
         const INTERVAL b = zb ? INTERVAL(0.0) : hess_[node.b][n][e];
         h[e] = sub ? a - b : a + b;
@@ -137,29 +146,31 @@ void TapeVariationalSeries::EvalHessNode(int i, int n) {
       any = true;
       break;
     }
-    case TapeOp::kMul:
-      AddSeriesTimesHess(values_.NodeSeries(node.a), hess_[node.b], hess_zero_[node.b], n, &h, &any);
-      AddSeriesTimesHess(values_.NodeSeries(node.b), hess_[node.a], hess_zero_[node.a], n, &h, &any);
-      AddOuterSeries(deriv_[node.a], zero_[node.a], deriv_[node.b], zero_[node.b], n, dim, true, &h, &any);
+    case TapeOp::kMul: {
+      const int last_a = LastTerm(tape_.affine[node.a], n), last_b = LastTerm(tape_.affine[node.b], n);
+      AddSeriesTimesHess(values_.NodeSeries(node.a), hess_[node.b], hess_zero_[node.b], n, last_a, &h, &any);
+      AddSeriesTimesHess(values_.NodeSeries(node.b), hess_[node.a], hess_zero_[node.a], n, last_b, &h, &any);
+      AddOuterSeries<N>(deriv_[node.a], zero_[node.a], deriv_[node.b], zero_[node.b], n, dim, true, &h, &any);
       break;
+    }
     case TapeOp::kSin:
     case TapeOp::kCos: {
       // Node i holds sin a (kSin) or cos a (kCos), its pair the other one.
       Hess& p = outer_[i][n];
       p = Hess{};
       bool p_any = false;
-      AddOuterSeries(deriv_[node.a], zero_[node.a], deriv_[node.a], zero_[node.a], n, dim, false, &p, &p_any);
+      AddOuterSeries<N>(deriv_[node.a], zero_[node.a], deriv_[node.a], zero_[node.a], n, dim, false, &p, &p_any);
       outer_zero_[i][n] = !p_any || AllExactZero(p);
       const INTERVAL* sin_a = node.op == TapeOp::kSin ? values_.NodeSeries(i) : values_.PairSeries(i);
       const INTERVAL* cos_a = node.op == TapeOp::kSin ? values_.PairSeries(i) : values_.NodeSeries(i);
       // sin: cos a D2a - sin a P;  cos: -(sin a D2a + cos a P).
       Hess first{}, second{};
       bool f_any = false, s_any = false;
-      AddSeriesTimesHess(node.op == TapeOp::kSin ? cos_a : sin_a, hess_[node.a], hess_zero_[node.a], n, &first,
+      AddSeriesTimesHess(node.op == TapeOp::kSin ? cos_a : sin_a, hess_[node.a], hess_zero_[node.a], n, n, &first,
                          &f_any);
-      AddSeriesTimesHess(node.op == TapeOp::kSin ? sin_a : cos_a, outer_[i], outer_zero_[i], n, &second, &s_any);
+      AddSeriesTimesHess(node.op == TapeOp::kSin ? sin_a : cos_a, outer_[i], outer_zero_[i], n, n, &second, &s_any);
       if (!f_any && !s_any) break;
-      for (int e = 0; e < kSym; ++e) {
+      for (int e = 0; e < kSymEntries; ++e) {
         const INTERVAL a = f_any ? first[e] : INTERVAL(0.0);
         const INTERVAL b = s_any ? second[e] : INTERVAL(0.0);
         h[e] = node.op == TapeOp::kSin ? a - b : -(a + b);
@@ -172,7 +183,8 @@ void TapeVariationalSeries::EvalHessNode(int i, int n) {
   hess_zero_[i][n] = !any || AllExactZero(h);
 }
 
-void TapeVariationalSeries::EvalDerivNode(int i, int n) {
+template <int N>
+void TapeVariationalSeriesN<N>::EvalDerivNode(int i, int n) {
   const TapeNode& node = tape_.nodes[i];
   const int dim = tape_.dim;
   Grad& d = deriv_[i][n];
@@ -198,18 +210,22 @@ void TapeVariationalSeries::EvalDerivNode(int i, int n) {
       for (int k = 0; k < dim; ++k) d[k] = deriv_[node.a][n][k] - deriv_[node.b][n][k];
       break;
     case TapeOp::kMul: {
-      const Grad x = SeriesTimesGrad(values_.NodeSeries(node.a), deriv_[node.b], zero_[node.b], n, dim);
-      const Grad y = SeriesTimesGrad(values_.NodeSeries(node.b), deriv_[node.a], zero_[node.a], n, dim);
+      const int last_a = LastTerm(tape_.affine[node.a], n), last_b = LastTerm(tape_.affine[node.b], n);
+      const Grad x = SeriesTimesGrad(values_.NodeSeries(node.a), deriv_[node.b], zero_[node.b], n, dim, last_a);
+      const Grad y = SeriesTimesGrad(values_.NodeSeries(node.b), deriv_[node.a], zero_[node.a], n, dim, last_b);
       for (int k = 0; k < dim; ++k) d[k] = x[k] + y[k];
       break;
     }
     case TapeOp::kSin:  // D sin a = (cos a) Da; the cos series is the pair half
-      d = SeriesTimesGrad(values_.PairSeries(i), deriv_[node.a], zero_[node.a], n, dim);
+      d = SeriesTimesGrad(values_.PairSeries(i), deriv_[node.a], zero_[node.a], n, dim, n);
       break;
     case TapeOp::kCos: {  // D cos a = -(sin a) Da
-      const Grad g = SeriesTimesGrad(values_.PairSeries(i), deriv_[node.a], zero_[node.a], n, dim);
+      const Grad g = SeriesTimesGrad(values_.PairSeries(i), deriv_[node.a], zero_[node.a], n, dim, n);
       for (int k = 0; k < dim; ++k) d[k] = -g[k];
       break;
     }
   }
 }
+
+template class TapeVariationalSeriesN<kStateDim>;
+template class TapeVariationalSeriesN<kParamStateDim>;

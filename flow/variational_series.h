@@ -12,24 +12,31 @@
 // (Da Da^T), D2(cos a) = -sin a * D2a - cos a * (Da Da^T), D2(a b) = a D2b +
 // b D2a + Da Db^T + Db Da^T, every product a Cauchy product in time. They are
 // kept as the kSymEntries entries k <= l of each symmetric matrix.
+//
+// N is the size of the gradients (the tape's dimension at most). Components
+// whose derivative is a constant, as parameters carried in the state, have
+// derivative series that vanish beyond order 0; the exact-zero flags of every
+// node and order skip their terms, and products with a node affine in time
+// sum only its two coefficients.
 #pragma once
 
 #include <array>
 
 #include "flow/taylor_series.h"
 
-class TapeVariationalSeries {
+template <int N>
+class TapeVariationalSeriesN {
  public:
   static constexpr int kTerms = kTaylorCapacity + 1;
-  using Grad = std::array<INTERVAL, kStateDim>;
-  static constexpr int kSymEntries = kStateDim * (kStateDim + 1) / 2;
+  using Grad = std::array<INTERVAL, N>;
+  static constexpr int kSymEntries = N * (N + 1) / 2;
   using Hess = std::array<INTERVAL, kSymEntries>;
   // Entry of (k, l) in a Hess, either order.
   static constexpr int SymIndex(int k, int l) {
-    return k <= l ? k * kStateDim - k * (k - 1) / 2 + (l - k) : SymIndex(l, k);
+    return k <= l ? k * N - k * (k - 1) / 2 + (l - k) : SymIndex(l, k);
   }
 
-  explicit TapeVariationalSeries(const TaylorTape& tape) : tape_(tape), values_(tape) {}
+  explicit TapeVariationalSeriesN(const TaylorTape& tape) : tape_(tape), values_(tape) {}
 
   // Values to `order`, derivatives to deriv_order (<= order), second
   // derivatives to hess_order (<= deriv_order; none when negative).
@@ -59,3 +66,5 @@ class TapeVariationalSeries {
   Hess outer_[TaylorTape::kCapacity][kTerms];
   bool outer_zero_[TaylorTape::kCapacity][kTerms];
 };
+
+using TapeVariationalSeries = TapeVariationalSeriesN<kStateDim>;

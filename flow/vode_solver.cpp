@@ -9,9 +9,11 @@
 #include "flow/flow_streams.h"
 #include "flow/solution.h"
 
-VODE_SOLVER::VODE_SOLVER(ODE_NUMERIC* ode, TAYLOR_DATA_REPR* data, CONST_ORDER* order, VAR_STEP_CTRL* step,
-                         HOE* hoe, IHO* iho)
+template <std::size_t N>
+VodeSolverN<N>::VodeSolverN(ODE_NUMERIC* ode, TaylorDataReprN<N>* data, CONST_ORDER* order, VAR_STEP_CTRL* step,
+                            HOE* hoe, IHO* iho)
     : ode_(ode), data_(data), order_(order), step_(step), hoe_(hoe), iho_(iho) {
+  if (ode_->GetSize() != static_cast<int>(N)) FlowFatalError("VODE_SOLVER: problem of another dimension");
   const int m = iho_->GetMethodOrder();
   if (m > hoe_->GetMaxOrder() || m > TAYLOR_CTRL::GetMaxOrder() || order_->GetOrder() > TAYLOR_CTRL::GetMaxOrder())
     FlowFatalError("VODE_SOLVER: method order above the maximum Taylor order");
@@ -20,9 +22,11 @@ VODE_SOLVER::VODE_SOLVER(ODE_NUMERIC* ode, TAYLOR_DATA_REPR* data, CONST_ORDER* 
   Solutions.reserve(VAR_STEP_CTRL::kMaxSteps);
 }
 
-VODE_SOLVER::~VODE_SOLVER() = default;
+template <std::size_t N>
+VodeSolverN<N>::~VodeSolverN() = default;
 
-void VODE_SOLVER::InitSolver() {
+template <std::size_t N>
+void VodeSolverN<N>::InitSolver() {
   stats_.Reset();
   var_over_ = false;
   at_u_held_ = false;
@@ -31,16 +35,26 @@ void VODE_SOLVER::InitSolver() {
   t0_ = ode_->GetT0();
   tcur_ = t0_;
   const INTERVAL_VECTOR& y0 = ode_->GetInitCond();
-  for (int c = 0; c < kStateDim; ++c) init_box_[c] = y0(c + 1);
+  for (std::size_t c = 0; c < N; ++c) init_box_[c] = y0(static_cast<int>(c) + 1);
   set_ = MakeLohnerSet(init_box_);
 }
 
 namespace {
 
-IVec3 TermsAt(const TAYLOR_ODE_TAD& gen, int i) {
-  IVec3 t;
-  for (int c = 0; c < kStateDim; ++c) t[c] = gen.Term(i, c);
+template <std::size_t N>
+IVec<N> TermsAt(const TAYLOR_ODE_TAD& gen, int i) {
+  IVec<N> t;
+  for (std::size_t c = 0; c < N; ++c) t[c] = gen.Term(i, static_cast<int>(c));
   return t;
+}
+
+// The step record's part of a state: phase, angle and velocity.
+template <std::size_t N>
+SOLUTION::State RecordedPart(const IVec<N>& x) {
+  static_assert(N >= kStateDim, "the records hold the first three components");
+  SOLUTION::State s;
+  for (int c = 0; c < kStateDim; ++c) s[c] = x[c];
+  return s;
 }
 
 }  // namespace
@@ -51,7 +65,8 @@ IVec3 TermsAt(const TAYLOR_ODE_TAD& gen, int i) {
 // Hermite-Obreschkoff enclosure, the new Lohner set. Every enclosure holds
 // because each of its parts does; the step's length enters them as the
 // interval H.
-bool VODE_SOLVER::Step(double tend, double trial_step) {
+template <std::size_t N>
+bool VodeSolverN<N>::Step(double tend, double trial_step) {
   const int p = iho_->GetP(), k = SeriesOrder();
   StartSeries();
   TAYLOR_ODE_TAD& point = data_->PointSolution();
@@ -61,23 +76,23 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   StepSpan span;
   if (!ValidatedSpan(tend, h, trial_step > 0.0, &span)) return Fail(StepFailure::kAPrioriEnclosure);
 
-  const Vec3 u1 = PointPredictor(point, Mid(span.H), k);
-  TAYLOR_VAR_TAD& at_u = data_->PointVariational();
-  TAYLOR_VAR_TAD& var = data_->Variational();
+  const Vec<N> u1 = PointPredictor<N>(point, Mid(span.H), k);
+  TaylorVarTadN<N>& at_u = data_->PointVariational();
+  TaylorVarTadN<N>& var = data_->Variational();
   // z only bounds the residual of the implicit formula and the box of S- and
   // of its Hessians, so a mean-value form of order p serves.
-  IVec3 z = MeanValueEnclosure(at_u, var, TermsAt(data_->Remainder(), p + 1), span.hp, p, set_);
+  IVec<N> z = MeanValueEnclosure(at_u, var, TermsAt<N>(data_->Remainder(), p + 1), span.hp, p, set_);
   const bool z_wider_than_b = MaxDiam(z) > MaxDiam(span.B) || !AllFinite(z);
   // B holds every solution at the step end as well, so z is cut to it; on
   // wide sets B is the tighter of the two in some components.
   if (!IntersectInto(span.B, &z)) return Fail(StepFailure::kInconsistent);
 
-  HermiteObreschkoffTerms terms;
-  const IVec3 z_box = Hull(z, u1);
+  HermiteObreschkoffTermsN<N> terms;
+  const IVec<N> z_box = Hull(z, u1);
   if (!iho_->Enclose(&at_u, &var, span.hp, span.rem, set_.u, Hull(set_.box, set_.u), z_box, z, u1, VarValueOrder(),
                      &terms))
     return Fail(z_wider_than_b ? StepFailure::kFirstEnclosureTooWide : StepFailure::kSingularJacobian);
-  LohnerSet next;
+  LohnerSetN<N> next;
   // B holds the solutions at the step end too, so the end box is cut to it
   // (it is the tighter one for the phase, which B gets directly as s pi).
   if (!QrRebasis(u1, terms, set_, z, &next) || !IntersectInto(span.B, &next.box) || !AllFinite(next.box))
@@ -89,13 +104,14 @@ bool VODE_SOLVER::Step(double tend, double trial_step) {
   return true;
 }
 
-void VODE_SOLVER::StartSeries() {
+template <std::size_t N>
+void VodeSolverN<N>::StartSeries() {
   // Through u: rigorous (values for F+ and the mean-value form, Jacobians for
   // the second-order terms), left at u by the previous step, whose predictor
   // is this step's centre; and approximate (the trial step and the predictor
   // only).
   if (!at_u_held_) {
-    const IVec3 u = ToInterval(set_.u);
+    const IVec<N> u = ToInterval(set_.u);
     data_->PointVariational().Generate(u.data(), iho_->PointValueOrder(), iho_->GetHessOrder());
   }
   at_u_held_ = false;
@@ -111,8 +127,9 @@ void VODE_SOLVER::StartSeries() {
   var_over_ = false;
 }
 
-bool VODE_SOLVER::ValidatedSpan(double tend, double h, bool imposed, StepSpan* span) {
-  IVec3 at_box[kTaylorCapacity + 1];
+template <std::size_t N>
+bool VodeSolverN<N>::ValidatedSpan(double tend, double h, bool imposed, StepSpan* span) {
+  IVec<N> at_box[kTaylorCapacity + 1];
   ValueTerms(data_->Variational(), hoe_->GetOrder(), at_box);
   const int m = iho_->GetMethodOrder();
   // The remainder generator holds the series over a box holding every
@@ -122,7 +139,7 @@ bool VODE_SOLVER::ValidatedSpan(double tend, double h, bool imposed, StepSpan* s
   for (int redo = 0;; ++redo) {
     if (!APrioriEnclosure(tend, h, at_box, span)) return false;
     Powers(span->H, m, span->hp);
-    span->rem = TermsAt(data_->Remainder(), m);
+    span->rem = TermsAt<N>(data_->Remainder(), m);
     const double fit = TruncationFit(span->hp[m], span->rem);
     h = std::fabs(Mid(span->H)) * VAR_STEP_CTRL::kRedoAim * fit;
     step_limit_ = std::min(h, VAR_STEP_CTRL::kMaxGrowth * std::fabs(Mid(span->H)));
@@ -131,7 +148,8 @@ bool VODE_SOLVER::ValidatedSpan(double tend, double h, bool imposed, StepSpan* s
   }
 }
 
-bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span) {
+template <std::size_t N>
+bool VodeSolverN<N>::APrioriEnclosure(double tend, double h, const IVec<N>* at_box, StepSpan* span) {
   for (int shrink = 0;; ++shrink) {
     span->t_next = VAR_STEP_CTRL::FitToEnd(tcur_, tend, &h);
     span->H = INTERVAL(span->t_next) - INTERVAL(tcur_);
@@ -142,20 +160,23 @@ bool VODE_SOLVER::APrioriEnclosure(double tend, double h, const IVec3* at_box, S
   }
 }
 
-double VODE_SOLVER::TruncationFit(const INTERVAL& h_to_m, const IVec3& rem) const {
+template <std::size_t N>
+double VodeSolverN<N>::TruncationFit(const INTERVAL& h_to_m, const IVec<N>& rem) const {
   const INTERVAL factor = iho_->ErrorFactor() * h_to_m;
   double width = 0.0;
-  for (int c = 0; c < kStateDim; ++c) width = std::max(width, Diam(factor * rem[c]));
+  for (std::size_t c = 0; c < N; ++c) width = std::max(width, Diam(factor * rem[c]));
   return VAR_STEP_CTRL::ErrorFit(width, MaxDiam(set_.box), ode_->atol, iho_->GetMethodOrder());
 }
 
-bool VODE_SOLVER::Fail(StepFailure why) {
+template <std::size_t N>
+bool VodeSolverN<N>::Fail(StepFailure why) {
   failure_ = why;
   return false;
 }
 
-void VODE_SOLVER::Accept(const LohnerSet& next, double t_next, const IVec3& B) {
-  Solutions.emplace_back(INTERVAL(tcur_), INTERVAL(t_next), next.box, B);
+template <std::size_t N>
+void VodeSolverN<N>::Accept(const LohnerSetN<N>& next, double t_next, const IVec<N>& B) {
+  Solutions.emplace_back(INTERVAL(tcur_), INTERVAL(t_next), RecordedPart(next.box), RecordedPart(B));
   set_ = next;
   tcur_ = t_next;
   failure_ = StepFailure::kNone;
@@ -176,7 +197,8 @@ double ThreadCpuSeconds() {
 
 }  // namespace
 
-const char* VODE_SOLVER::FailureText(StepFailure why) {
+template <std::size_t N>
+const char* VodeSolverN<N>::FailureText(StepFailure why) {
   switch (why) {
     case StepFailure::kNone:
       return "no failure";
@@ -192,7 +214,8 @@ const char* VODE_SOLVER::FailureText(StepFailure why) {
   return "unknown";
 }
 
-void VODE_SOLVER::IntegrateTo(double t, bool cont) {
+template <std::size_t N>
+void VodeSolverN<N>::IntegrateTo(double t, bool cont) {
   const double start = ThreadCpuSeconds();
   if (!cont) InitSolver();
   const size_t first_record = Solutions.size();
@@ -214,7 +237,7 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
       }
     }
   }
-  ode_->SetSolution(SOLUTION(INTERVAL(t0_), INTERVAL(tcur_), set_.box, set_.box));
+  ode_->SetSolution(SOLUTION(INTERVAL(t0_), INTERVAL(tcur_), RecordedPart(set_.box), RecordedPart(set_.box)));
   stats_.UserTime = ThreadCpuSeconds() - start;
   if (stop == Stop::kStepFailed) {
     FlowMessageStream() << "VODE_SOLVER: cannot validate a step at t = " << tcur_ << " (" << FailureText(failure_)
@@ -230,7 +253,8 @@ void VODE_SOLVER::IntegrateTo(double t, bool cont) {
   WriteReport();
 }
 
-void VODE_SOLVER::WriteSteps(size_t first) const {
+template <std::size_t N>
+void VodeSolverN<N>::WriteSteps(size_t first) const {
   std::ostream& out = FlowReportStream();
   for (size_t i = first; i < Solutions.size(); ++i) {
     const SOLUTION& s = Solutions[i];
@@ -239,7 +263,8 @@ void VODE_SOLVER::WriteSteps(size_t first) const {
   }
 }
 
-void VODE_SOLVER::WriteReport() const {
+template <std::size_t N>
+void VodeSolverN<N>::WriteReport() const {
   std::ostream& out = FlowReportStream();
   const std::ios_base::fmtflags saved_flags = out.flags();
   const std::streamsize saved_precision = out.precision();
@@ -269,7 +294,8 @@ bool WritePlot(const char* file, const PlotData& data) {
 
 }  // namespace
 
-void VODE_SOLVER::DisplayStepSize(const char* file) const {
+template <std::size_t N>
+void VodeSolverN<N>::DisplayStepSize(const char* file) const {
   PlotData d;
   d.xlabel = "t";
   d.ylabel = "step size";
@@ -277,7 +303,8 @@ void VODE_SOLVER::DisplayStepSize(const char* file) const {
   WritePlot(file, d);
 }
 
-void VODE_SOLVER::DisplaySolution(int component, const char* file) const {
+template <std::size_t N>
+void VodeSolverN<N>::DisplaySolution(int component, const char* file) const {
   if (component < 1 || component > kStateDim) return;
   PlotData d;
   d.xlabel = "t";
@@ -291,7 +318,8 @@ void VODE_SOLVER::DisplaySolution(int component, const char* file) const {
   WritePlot(file, d);
 }
 
-void VODE_SOLVER::DisplayPhase(int cx, int cy, const char* file) const {
+template <std::size_t N>
+void VodeSolverN<N>::DisplayPhase(int cx, int cy, const char* file) const {
   if (cx < 1 || cx > kStateDim || cy < 1 || cy > kStateDim) return;
   PlotData d;
   d.xlabel = "y" + std::to_string(cx);
@@ -304,3 +332,6 @@ void VODE_SOLVER::DisplayPhase(int cx, int cy, const char* file) const {
   }
   WritePlot(file, d);
 }
+
+template class VodeSolverN<kStateDim>;
+template class VodeSolverN<kParamStateDim>;

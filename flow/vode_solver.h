@@ -2,26 +2,31 @@
 // finds an a priori enclosure over the step (HOE), then a tight enclosure at
 // its end by the interval Hermite-Obreschkoff method (IHO) kept as a Lohner
 // set with QR re-basis. Every accepted step appends one SOLUTION record to
-// Solutions.
+// Solutions: of the first three state components (phase, angle, velocity),
+// whatever the dimension N of the problem. VODE_SOLVER is the solver of the
+// three-dimensional pendulum.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 
 #include "flow/ode_numeric.h"
 #include "flow/solver_parts.h"
 #include "flow/step_stages.h"
 #include "flow/taylor_expansion.h"
 
-class VODE_SOLVER {
+template <std::size_t N>
+class VodeSolverN {
  public:
-  VODE_SOLVER(ODE_NUMERIC* ode, TAYLOR_DATA_REPR* data, CONST_ORDER* order, VAR_STEP_CTRL* step, HOE* hoe,
+  // The problem must have dimension N; the parts may be shared by solvers.
+  VodeSolverN(ODE_NUMERIC* ode, TaylorDataReprN<N>* data, CONST_ORDER* order, VAR_STEP_CTRL* step, HOE* hoe,
               IHO* iho);
   // Integrates the problem to t. With cont false it restarts from the initial
   // condition at the problem's start time. Stops early (after a message on
   // the error stream) when a step cannot be validated or the step budget is
   // spent. Always writes the integration report to standard output.
   virtual void IntegrateTo(double t, bool cont);
-  virtual ~VODE_SOLVER();
+  virtual ~VodeSolverN();
   // Resets flags-independent state: statistics and the current set.
   virtual void InitSolver();
 
@@ -45,7 +50,7 @@ class VODE_SOLVER {
   bool Step(double tend, double trial_step = 0.0);
   StepFailure LastFailure() const { return failure_; }
   double GetTcur() const { return tcur_; }
-  const LohnerSet& GetSet() const { return set_; }
+  const LohnerSetN<N>& GetSet() const { return set_; }
 
  private:
   // The step's end time, its length as an interval holding the exact
@@ -56,8 +61,8 @@ class VODE_SOLVER {
     double t_next = 0.0;
     INTERVAL H;
     INTERVAL hp[kTaylorCapacity + 2];
-    IVec3 B;
-    IVec3 rem;
+    IVec<N> B;
+    IVec<N> rem;
   };
   // Orders of the point series for the trial step and the predictor.
   int SeriesOrder() const { return std::max(order_->GetOrder(), iho_->GetMethodOrder()); }
@@ -70,13 +75,13 @@ class VODE_SOLVER {
   bool ValidatedSpan(double tend, double h, bool imposed, StepSpan* span);
   // Fits the trial step h to tend and halves it until the a priori enclosure
   // validates; false when the step control gives up.
-  bool APrioriEnclosure(double tend, double h, const IVec3* at_box, StepSpan* span);
+  bool APrioriEnclosure(double tend, double h, const IVec<N>* at_box, StepSpan* span);
   bool Fail(StepFailure why);
   // VAR_STEP_CTRL::ErrorFit for the truncation error ErrorFactor h^m rem of
   // the step (h_to_m = h^m) against the current set.
-  double TruncationFit(const INTERVAL& h_to_m, const IVec3& rem) const;
+  double TruncationFit(const INTERVAL& h_to_m, const IVec<N>& rem) const;
   // Records the step and makes next the current set.
-  void Accept(const LohnerSet& next, double t_next, const IVec3& B);
+  void Accept(const LohnerSetN<N>& next, double t_next, const IVec<N>& B);
   // Orders of the variational series over a box: values for the a priori
   // enclosure and the Hermite-Obreschkoff sums, Jacobians for both sums.
   int VarValueOrder() const { return std::max(hoe_->GetOrder(), VarDerivOrder()); }
@@ -85,7 +90,7 @@ class VODE_SOLVER {
   void WriteSteps(size_t first) const;
 
   ODE_NUMERIC* ode_;
-  TAYLOR_DATA_REPR* data_;
+  TaylorDataReprN<N>* data_;
   CONST_ORDER* order_;
   VAR_STEP_CTRL* step_;
   HOE* hoe_;
@@ -95,16 +100,18 @@ class VODE_SOLVER {
 
   double t0_ = 0.0;
   double tcur_ = 0.0;
-  IVec3 init_box_{};
-  LohnerSet set_;
+  IVec<N> init_box_{};
+  LohnerSetN<N> set_;
   StepFailure failure_ = StepFailure::kNone;
   // The variational generator holds the series over var_box_ (left by the
   // latest accepted step).
   bool var_over_ = false;
-  IVec3 var_box_{};
+  IVec<N> var_box_{};
   // The point generator holds the series through the current centre (left
   // by the latest accepted step at its predictor).
   bool at_u_held_ = false;
   // Longest trial step the latest step's truncation error allows.
   double step_limit_ = INFINITY;
 };
+
+using VODE_SOLVER = VodeSolverN<kStateDim>;

@@ -6,7 +6,9 @@
 // Soundness of the same images is the containment tests' business.
 #include <gtest/gtest.h>
 
+#include "flow/period_map.h"
 #include "tests/flow/support/map_harness.h"
+#include "tests/flow/support/parameter_grid.h"
 
 namespace {
 
@@ -34,6 +36,45 @@ TEST(MapTightness, ImageWidthsStayAtTheirRecordedValues) {
     ASSERT_EQ(Dimension(run.image), 2) << what;
     EXPECT_LE(Diam(run.image(1)), kSlack * c.angle) << what << " angle";
     EXPECT_LE(Diam(run.image(2)), kSlack * c.velocity) << what << " velocity";
+  }
+}
+
+// Interval parameters: each image component's width over the hull width of
+// sampled true end states (3 x 3 states times the corners and centre of the
+// parameter box) is at most kParameterSlack times the same ratio of the
+// point-parameter map (the 3 x 3 states at the centre parameters). Carrying
+// the parameters as state components keeps their linear effect out of the
+// remainder, so the two ratios are nearly equal; an image that took the
+// parameters' effect as width on every step (or lost their second-order
+// terms' sign) would be far above.
+TEST(MapTightness, ParameterBoxImagesAreAsTightAsPointParameterImages) {
+  constexpr double kParameterSlack = 1.25;
+  struct Case {
+    double a, w, r, d;
+  };
+  const Case cases[] = {{2.4, -0.2, 5e-4, 1e-4}, {1.0, 1.8, 5e-5, 1e-3}, {3.0, 1.0, 5e-3, 1e-3}};
+  for (const Case& k : cases) {
+    const SearchingArea box = BoxAround(k.a, k.w, k.r);
+    const PendulumParameters centre{INTERVAL(0.1), INTERVAL(1.0)};
+    const PendulumParameters p = ParameterBox(0.1, k.d, 1.0, k.d);
+    PeriodMap point(centre), interval(p);
+    testing::internal::CaptureStdout();
+    const SearchingArea point_image = point.Map(box, 1, 0);
+    const SearchingArea interval_image = interval.Map(box, 1, 0);
+    testing::internal::GetCapturedStdout();
+    const std::string what = "(" + std::to_string(k.a) + ", " + std::to_string(k.w) + ") r " + std::to_string(k.r) +
+                             " d " + std::to_string(k.d);
+    ASSERT_EQ(Dimension(point_image), 2) << what;
+    ASSERT_EQ(Dimension(interval_image), 2) << what;
+    const std::vector<ReferenceEnd> point_ends = ReferenceEnds(box, 3, centre, 1, false);
+    const std::vector<ReferenceEnd> interval_ends = ReferenceEnds(box, 3, p, 2, true);
+    for (int i = 1; i <= 2; ++i) {
+      const double point_ratio = Diam(point_image(i)) / HullWidth(point_ends, i);
+      const double interval_ratio = Diam(interval_image(i)) / HullWidth(interval_ends, i);
+      EXPECT_GE(interval_ratio, 1.0) << what << " component " << i;  // the hull is an inner bound
+      EXPECT_LE(interval_ratio, kParameterSlack * point_ratio) << what << " component " << i << ": " << interval_ratio
+                                                               << " against " << point_ratio;
+    }
   }
 }
 

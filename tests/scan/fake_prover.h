@@ -3,7 +3,7 @@
 // around (c, A) = (0.1, 1), whose size depends on the statement, so that the
 // default window has proved cells, cells that fail and are split, and
 // different first failures. Writes a small certificate per proved statement
-// naming the cell's box. delay_ms: the time one cell takes (polling the
+// with the version-2 header lines naming the cell's box (and no tree). delay_ms: the time one cell takes (polling the
 // interrupt), to let tests stop a scan in the middle of a cell.
 #pragma once
 
@@ -57,8 +57,8 @@ inline CellOutcome ProveCell(const CellRequest& request, int delay_ms = 0) {
       outcome.statements.push_back(s);
       if (holds) {
         std::ofstream out(request.result_dir + "/" + statement.name + ".cert");
-        out << "fake-certificate " << statement.name << "\nparameters " << Hex(Inf(c)) << " " << Hex(Sup(c))
-            << " " << Hex(Inf(a)) << " " << Hex(Sup(a)) << "\n";
+        out << "pendulum-certificate 2\nstatement " << statement.name << "\nparameters " << Hex(Inf(c)) << " "
+            << Hex(Sup(c)) << " " << Hex(Inf(a)) << " " << Hex(Sup(a)) << "\nfake\n";
       } else {
         outcome.first_failed = statement.name;
         INTERVAL_VECTOR box(4);

@@ -88,6 +88,42 @@ TEST_F(ScanProgram, SplitsFailedCellsAndTilesTheWindowWithDecidedCells) {
   for (int k = 0; k < 256; ++k) EXPECT_EQ(cover[k], 1) << k;
   EXPECT_GT(proved, 0);
   EXPECT_GT(split, 0);
+
+  // The theorem is the largest rectangle of proved fine cells, found here by
+  // trying every rectangle.
+  std::vector<bool> proved_fine(16 * 16, false);
+  for (const CellRecord& r : cells) {
+    if (!r.proved) continue;
+    for (long i = g.FineFirst(r.id.i, r.id.level); i < g.FineEnd(r.id.i, r.id.level); ++i) {
+      for (long j = g.FineFirst(r.id.j, r.id.level); j < g.FineEnd(r.id.j, r.id.level); ++j) proved_fine[i * 16 + j] = true;
+    }
+  }
+  long best = 0;
+  for (long c0 = 0; c0 < 16; ++c0) {
+    for (long c1 = c0 + 1; c1 <= 16; ++c1) {
+      for (long a0 = 0; a0 < 16; ++a0) {
+        for (long a1 = a0 + 1; a1 <= 16; ++a1) {
+          bool full = true;
+          for (long i = c0; i < c1 && full; ++i) {
+            for (long j = a0; j < a1 && full; ++j) full = proved_fine[i * 16 + j];
+          }
+          if (full) best = std::max(best, (c1 - c0) * (a1 - a0));
+        }
+      }
+    }
+  }
+  const std::string theorem_json = Slurp("s/scan.json");
+  long c0 = 0, c1 = 0, a0 = 0, a1 = 0;
+  ASSERT_EQ(std::sscanf(theorem_json.c_str() + theorem_json.find("\"fine_cells\": ["), "\"fine_cells\": [%ld, %ld, %ld, %ld]",
+                        &c0, &c1, &a0, &a1),
+            4);
+  EXPECT_EQ((c1 - c0) * (a1 - a0), best);
+  for (long i = c0; i < c1; ++i) {
+    for (long j = a0; j < a1; ++j) EXPECT_TRUE(proved_fine[i * 16 + j]) << i << " " << j;
+  }
+  const std::string theorem_hex = "\"hex\": [\"" + fake::Hex(g.FineDamping(c0, c1).lo) + "\", \"" +
+                                  fake::Hex(g.FineDamping(c0, c1).hi) + "\"]";
+  EXPECT_NE(theorem_json.find(theorem_hex, theorem_json.find("\"theorem\"")), std::string::npos) << theorem_hex;
   EXPECT_EQ(static_cast<int>(cells.size()), 16 + 4 * split);
 
   // Proved cells have every certificate, naming their own box; others none.
@@ -205,6 +241,27 @@ TEST_F(ScanProgram, AProverThatCannotWriteItsFilesStopsTheScan) {
   EXPECT_NE(messages_.find("could not write"), std::string::npos) << messages_;
 }
 
+// A cell counts as proved only when every chosen statement was proved, even
+// when the prover reports no failure.
+TEST_F(ScanProgram, ACellWithAStatementNotRunIsNotProved) {
+  const CellProverSetup silent{[](const CellRequest& r) {
+                                 CellOutcome o = fake::ProveCell(r);
+                                 if (!o.statements.empty()) o.statements.pop_back();
+                                 return o;
+                               },
+                               true};
+  EXPECT_EQ(Run({"--damping", "0.095:0.105", "--forcing", "0.99:1.01", "--grid", "1x1", "--min-cell", "1", "--only",
+                 "Cond11,Cond12", "--out", "s"},
+                silent),
+            kScanSomeNotProved)
+      << messages_;
+  const std::vector<CellRecord> cells = JournalCells("s");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_FALSE(cells[0].proved);
+  EXPECT_EQ(cells[0].statements[1].verdict, "skipped");
+  EXPECT_FALSE(fs::exists("s/cells/L0-0-0"));
+}
+
 // Bad input, each against a finished scan in "done" and other folders, that
 // must be left byte for byte as they were.
 TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
@@ -223,6 +280,21 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
       fs::remove("lost/cells/" + CellName(r.id) + "/Cond12.cert.gz");
       break;
     }
+  }
+  fs::create_directories("forged");
+  fs::copy("done", "forged", fs::copy_options::recursive);
+  {
+    // A line with a fresh CRC whose bounds are those of another cell.
+    std::string text = Slurp("forged/journal");
+    const std::size_t second = text.find("\ncell ") + 1, second_end = text.find('\n', second);
+    const std::size_t third = second_end + 1, third_end = text.find('\n', third);
+    const std::string line = text.substr(second, second_end - second), other = text.substr(third, third_end - third);
+    const auto field = [](const std::string& l) { return l.substr(l.find(" damping "), l.find(" examined ") - l.find(" damping ")); };
+    std::string body = line.substr(0, line.rfind(" crc "));
+    body.replace(body.find(field(line)), field(line).size(), field(other));
+    const std::string forged = WithJournalCrc(body);
+    text.replace(second, second_end - second + 1, forged);
+    std::ofstream("forged/journal", std::ios::binary) << text;
   }
   const std::vector<std::string> done = With(kSmall, {"--out", "done", "--only", "Cond11,Cond12"});
   const struct {
@@ -252,6 +324,7 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
       {With(kSmall, {"--out", "new", "--resume"}), "no scan journal"},
       {With(kSmall, {"--out", "damaged", "--only", "Cond11,Cond12", "--resume"}), "damaged"},
       {With(kSmall, {"--out", "lost", "--only", "Cond11,Cond12", "--resume"}), "is missing"},
+      {With(kSmall, {"--out", "forged", "--only", "Cond11,Cond12", "--resume"}), "bounds that are not the cell's"},
   };
   const auto before = Snapshot(".");
   for (const auto& c : cases) {

@@ -11,9 +11,15 @@ constexpr double kMaxStep = 1.0 / 40.0;
 
 HpState HpStart(double y1, double y2, double y3) { return {Real(y1), Real(y2), Real(y3)}; }
 
+HpParameters HpDefaultParameters() { return {Real(1.0) / Real(10.0), Real(1.0)}; }
+HpParameters HpParametersAt(double damping, double forcing) { return {Real(damping), Real(forcing)}; }
+
 std::vector<HpState> HpTaylorCoefficients(const HpState& y0, int order) {
+  return HpTaylorCoefficients(y0, order, HpDefaultParameters());
+}
+
+std::vector<HpState> HpTaylorCoefficients(const HpState& y0, int order, const HpParameters& p) {
   const Real pi = Real::Pi();
-  const Real tenth = Real(1.0) / Real(10.0);
   std::vector<HpState> y(order + 1);
   std::vector<Real> s2(order + 1), c2(order + 1), s1(order + 1), c1(order + 1);
   y[0] = y0;
@@ -36,19 +42,21 @@ std::vector<HpState> HpTaylorCoefficients(const HpState& y0, int order) {
     }
     const Real f1 = n == 0 ? pi : Real(0.0);
     const Real f2 = pi * y[n][2];
-    const Real f3 = pi * ((c1[n] - s2[n]) - tenth * y[n][2]);
+    const Real f3 = pi * ((p.forcing * c1[n] - s2[n]) - p.damping * y[n][2]);
     const Real np1(static_cast<double>(n + 1));
     y[n + 1] = {f1 / np1, f2 / np1, f3 / np1};
   }
   return y;
 }
 
-HpState HpAdvance(const HpState& y0, double ds) {
+HpState HpAdvance(const HpState& y0, double ds) { return HpAdvance(y0, ds, HpDefaultParameters()); }
+
+HpState HpAdvance(const HpState& y0, double ds, const HpParameters& p) {
   const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(ds) / kMaxStep)));
   const Real h = Real(ds) / Real(static_cast<double>(steps));
   HpState y = y0;
   for (int k = 0; k < steps; ++k) {
-    const std::vector<HpState> t = HpTaylorCoefficients(y, kOrder);
+    const std::vector<HpState> t = HpTaylorCoefficients(y, kOrder, p);
     for (int c = 0; c < 3; ++c) {
       Real acc = t[kOrder][c];
       for (int i = kOrder - 1; i >= 0; --i) acc = acc * h + t[i][c];

@@ -1,0 +1,161 @@
+#include "flow/period_map.h"
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "flow/flow_streams.h"
+#include "flow/pendulum.h"
+#include "flow/solution.h"
+#include "flow/taylor_expansion.h"
+#include "flow/vode_solver.h"
+
+namespace {
+
+// Orders of the Hermite-Obreschkoff method; the constant series order is the
+// method's order p + q + 1.
+constexpr int kHermiteObreschkoffP = 8;
+constexpr int kHermiteObreschkoffQ = 8;
+constexpr int kSeriesOrder = kHermiteObreschkoffP + kHermiteObreschkoffQ + 1;
+
+// The parts both solvers are assembled from (they keep no state of an
+// integration).
+struct SolverParts {
+  CONST_ORDER order{kSeriesOrder};
+  VAR_STEP_CTRL step;
+  HOE hoe{TAYLOR_CTRL::GetMaxOrder()};
+  IHO iho{kHermiteObreschkoffP, kHermiteObreschkoffQ};
+};
+
+bool SameBits(const PendulumParameters& a, const PendulumParameters& b) {
+  return std::memcmp(&a.damping, &b.damping, sizeof(INTERVAL)) == 0 &&
+         std::memcmp(&a.forcing, &b.forcing, sizeof(INTERVAL)) == 0;
+}
+
+// The tape constants of the three-dimensional right-hand side.
+void RecordConstants(TaylorDataReprN<kStateDim>* data, const PendulumParameters& p) {
+  data->Record(kStateDim, [&p](auto* yp, const auto* y) { PendulumConstantsTemplate(yp, y, p); });
+}
+
+template <std::size_t N>
+void SetDisplay(VodeSolverN<N>* solver, int display) {
+  SOLVER_FLAGS& flags = solver->GetFlags();
+  if (display != 0) {
+    flags.VerboseOutput = true;
+    flags.GraphOutput = true;
+  } else {
+    flags.VerboseOutput = false;
+  }
+}
+
+// Integrates the loaded problem to its end time; the image box (angle,
+// velocity), or an empty one after "Eroor" when the end was not reached.
+template <std::size_t N>
+SearchingArea Integrate(ODE_NUMERIC* ode, VodeSolverN<N>* solver, int display) {
+  SetDisplay(solver, display);
+  Solutions.clear();
+  solver->IntegrateTo(ode->GetTend(), false);
+  if (display != 0) {
+    solver->DisplayStepSize();
+    for (int i = 1; i <= kStateDim; ++i) solver->DisplaySolution(i);
+    solver->DisplayPhase(2, 3);
+    solver->DisplayPhase(2, 3, "Pendulum.eps");
+  }
+  // Only the end of one forward period counts as reached.
+  const INTERVAL reached = ode->GetSolution()->GetTcur();
+  if (!(reached.inf == 2.0 && reached.sup == 2.0)) {
+    FlowReportStream() << "Eroor\n";
+    return SearchingArea();
+  }
+  const INTERVAL_VECTOR y = ode->GetSolution()->GetTightEncl();
+  return SearchingArea(y(2), y(3));
+}
+
+// max over the image components (angle 1, velocity 2) of |C_ik| Diam(r0_k)
+// for the state components k = 1.. of the final set; C_ik bounds the linear
+// part of d phi_i / d z_k (the set is u + C r0 + A r, r0 the initial box
+// minus its centre).
+template <std::size_t N>
+std::array<double, 4> LinearWidening(const LohnerSetN<N>& s) {
+  std::array<double, 4> w{};
+  for (std::size_t k = 1; k < N; ++k) {
+    double m = 0.0;
+    for (int i = 1; i <= 2; ++i) m = std::max(m, std::fabs(s.C[i][k]) * Diam(s.r0[k]));
+    w[k - 1] = m;
+  }
+  return w;
+}
+
+std::array<double, 4> FailedWidening() { return {INFINITY, INFINITY, INFINITY, INFINITY}; }
+
+}  // namespace
+
+struct PeriodMap::PointPath {
+  explicit PointPath(const PendulumParameters& p)
+      : data(kStateDim, [&p](auto* yp, const auto* y) { PendulumConstantsTemplate(yp, y, p); }), recorded(p) {}
+  SolverParts parts;
+  Pendulum ode;
+  TaylorDataReprN<kStateDim> data;
+  VodeSolverN<kStateDim> solver{&ode, &data, &parts.order, &parts.step, &parts.hoe, &parts.iho};
+  PendulumParameters recorded;  // the constants on the tapes
+};
+
+struct PeriodMap::BoxPath {
+  SolverParts parts;
+  PendulumParameterState ode;
+  TaylorDataReprN<kParamStateDim> data{kParamStateDim,
+                                       [](auto* yp, const auto* y) { PendulumParameterStateTemplate(yp, y); }};
+  VodeSolverN<kParamStateDim> solver{&ode, &data, &parts.order, &parts.step, &parts.hoe, &parts.iho};
+};
+
+PeriodMap::PeriodMap(const PendulumParameters& p) : PeriodMap(p, Mode::kAuto) {}
+
+PeriodMap::PeriodMap(const PendulumParameters& p, Mode mode) : params_(p), mode_(mode) { VnodeInit(); }
+
+PeriodMap::~PeriodMap() = default;
+
+void PeriodMap::SetParameters(const PendulumParameters& p) { params_ = p; }
+
+bool PeriodMap::UsesBoxPath() const {
+  return mode_ == Mode::kParametersAsState || !IsThin(params_.damping) || !IsThin(params_.forcing);
+}
+
+PeriodMap::PointPath& PeriodMap::Point() {
+  if (point_ == nullptr) {
+    point_ = std::make_unique<PointPath>(params_);
+    point_->solver.GetFlags().Reset();
+  }
+  return *point_;
+}
+
+PeriodMap::BoxPath& PeriodMap::Box() {
+  if (box_ == nullptr) {
+    box_ = std::make_unique<BoxPath>();
+    box_->solver.GetFlags().Reset();
+  }
+  return *box_;
+}
+
+Pendulum* PeriodMap::PointProblem() { return &Point().ode; }
+VodeSolverN<3>* PeriodMap::PointSolver() { return &Point().solver; }
+
+SearchingArea PeriodMap::Map(const SearchingArea& state_box, int param, int display) {
+  SearchingArea image;
+  if (UsesBoxPath()) {
+    BoxPath& b = Box();
+    b.ode.LoadStart(state_box(1), state_box(2), params_, param);
+    image = Integrate(&b.ode, &b.solver, display);
+    widening_ = LinearWidening(b.solver.GetSet());
+  } else {
+    PointPath& t = Point();
+    if (!SameBits(t.recorded, params_)) {
+      RecordConstants(&t.data, params_);
+      t.recorded = params_;
+    }
+    t.ode.LoadStart(state_box(1), state_box(2), param);
+    image = Integrate(&t.ode, &t.solver, display);
+    widening_ = LinearWidening(t.solver.GetSet());
+  }
+  if (Dimension(image) == 0) widening_ = FailedWidening();
+  return image;
+}
