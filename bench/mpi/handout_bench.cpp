@@ -39,9 +39,14 @@ ResultMessage ResultOf(const CellId& id) {
   return r;
 }
 
+// Answers at once, waiting by spinning (the scan's worker polls every 0.2 ms
+// instead, which adds at most that to a cell): what is measured is rank 0.
 void Worker() {
   RankMessage message;
-  while (ReceiveUnlessInterrupted(&message) && message.tag == kCellTag) {
+  while (true) {
+    while (!ReceiveWaiting(&message)) {
+    }
+    if (message.tag != kCellTag) break;
     CellId id;
     ReadCellName(message.text, &id);
     SendToRank(0, kResultTag, EncodeResult(ResultOf(id)));

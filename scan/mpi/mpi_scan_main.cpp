@@ -23,7 +23,7 @@ int MpiScanMain(int argc, char** argv, CellProverSetup prover) {
   // mpirun ends the others.
   bool finalize = true;
   if (rank != 0) {
-    status = RunCellWorker(prover.prove);
+    status = RunCellWorker(rank, prover.prove);
     finalize = status == 0;
   } else {
     if (ranks > 1) {

@@ -31,7 +31,7 @@ bool ReceiveWaiting(RankMessage* message) {
 bool ReceiveUnlessInterrupted(RankMessage* message) {
   while (InterruptSignal() == 0) {
     if (ReceiveWaiting(message)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return false;
 }

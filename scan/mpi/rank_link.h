@@ -18,6 +18,6 @@ bool SendToRank(int rank, int tag, const std::string& text);
 // Receives a waiting message from any rank; false when none is waiting.
 bool ReceiveWaiting(RankMessage* message);
 
-// Receives the next message from any rank, polling every millisecond; false
+// Receives the next message from any rank, polling every 0.2 ms; false
 // when an interrupt (InterruptSignal) arrived first.
 bool ReceiveUnlessInterrupted(RankMessage* message);

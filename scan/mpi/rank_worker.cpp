@@ -1,7 +1,9 @@
 #include "scan/mpi/rank_worker.h"
 
+#include <sched.h>
+
 #include <csignal>
-#include <memory>
+#include <iostream>
 
 #include "proof/interrupt.h"
 #include "scan/mpi/rank_link.h"
@@ -23,15 +25,25 @@ ScanRunSettings SettingsOf(const ScanMessage& scan, const CellProver& prover) {
   return settings;
 }
 
+// mpirun binds a rank to one core when it starts two ranks or fewer (and to
+// PE cores with --map-by slot:PE=N); --jobs threads on fewer cores only queue.
+void WarnOfFewerCoresThanJobs(int rank, int jobs) {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof(cores), &cores) != 0 || jobs <= CPU_COUNT(&cores)) return;
+  std::cerr << "pendulum_scan_mpi: rank " << rank << " may run on " << CPU_COUNT(&cores) << " cores, fewer than --jobs "
+            << jobs << " (mpirun: --bind-to none, or --map-by slot:PE=" << jobs << ")\n";
+}
+
 }  // namespace
 
-int RunCellWorker(const CellProver& prover) {
+int RunCellWorker(int rank, const CellProver& prover) {
   InstallInterruptHandlers();
   RankMessage message;
   if (!ReceiveUnlessInterrupted(&message)) return InterruptStatus();
   if (message.tag == kQuitTag) return 0;
   ScanMessage scan;
   if (message.tag != kScanTag || !DecodeScan(message.text, &scan)) return kDamagedMessage;
+  WarnOfFewerCoresThanJobs(rank, scan.prover_jobs);
   const ScanGeometry geometry(scan.damping, scan.forcing, scan.n, scan.m, scan.deepest);
   const ScanRunSettings settings = SettingsOf(scan, prover);
   SendToRank(0, kReadyTag, "");

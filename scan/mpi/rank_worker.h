@@ -7,5 +7,6 @@
 #include "scan/scan_run.h"
 
 // 0 when rank 0 said there are no more cells, 128 + the signal after an
-// interrupt, 2 when a message from rank 0 was damaged.
-int RunCellWorker(const CellProver& prover);
+// interrupt, 2 when a message from rank 0 was damaged. Warns on standard
+// error when the rank may use fewer cores than --jobs.
+int RunCellWorker(int rank, const CellProver& prover);
