@@ -15,41 +15,68 @@ TreeResult Error(int line, std::string why) {
   return r;
 }
 
-TreeResult Error(int line, std::string why, const DoubleBox& box) {
+struct Node {
+  DoubleBox state;
+  ParameterBox parameters;
+};
+
+TreeResult Error(int line, std::string why, const Node& node) {
   TreeResult r = Error(line, std::move(why));
   r.has_box = true;
-  r.box = box;
+  r.box = node.state;
+  r.parameters = node.parameters;
   return r;
+}
+
+// The bounds of component dim (1 angle, 2 velocity, 3 damping, 4 forcing).
+double& Lower(Node& n, int dim) {
+  switch (dim) {
+    case 1: return n.state.x_lo;
+    case 2: return n.state.y_lo;
+    case 3: return n.parameters.damping.lo;
+    default: return n.parameters.forcing.lo;
+  }
+}
+double& Upper(Node& n, int dim) {
+  switch (dim) {
+    case 1: return n.state.x_hi;
+    case 2: return n.state.y_hi;
+    case 3: return n.parameters.damping.hi;
+    default: return n.parameters.forcing.hi;
+  }
 }
 
 }  // namespace
 
 TreeResult WalkTree(const Certificate& c) {
+  const Node root{c.root, c.parameters};
   if (!SameBox(c.root, StartingBox())) {
-    return Error(c.root_line, "the root is not the starting box [0, 6.28] x [-2, 2]", c.root);
+    return Error(c.root_line, "the root is not the starting box [0, 6.28] x [-2, 2]", root);
   }
   TreeResult result;
   // Boxes still waiting for their record, the next one on top. A cut
   // replaces its box by its lower half and, on top, its upper half, so the
   // records are matched to boxes in pre-order with the upper half first.
-  std::vector<DoubleBox> pending{c.root};
+  std::vector<Node> pending{root};
   for (const Record& r : c.records) {
     if (pending.empty()) return Error(r.line, "record after the tree is complete");
-    const DoubleBox box = pending.back();
+    Node node = pending.back();
     pending.pop_back();
     if (!r.cut) {
-      result.leaves.push_back(Leaf{r.line, box, r.claim});
+      result.leaves.push_back(Leaf{r.line, node.state, r.claim, node.parameters});
       continue;
     }
-    const double lo = r.dim == 1 ? box.x_lo : box.y_lo;
-    const double hi = r.dim == 1 ? box.x_hi : box.y_hi;
-    if (!(lo < r.value && r.value < hi)) {
-      return Error(r.line, "the split value " + HexOf(r.value) + " is not strictly inside component " +
-                               std::to_string(r.dim) + " of the box", box);
+    if (r.dim < 1 || r.dim > (c.version == 1 ? 2 : 4)) {
+      return Error(r.line, "a cut on component " + std::to_string(r.dim) + " in a version " +
+                               std::to_string(c.version) + " certificate", node);
     }
-    DoubleBox lower = box, upper = box;
-    (r.dim == 1 ? lower.x_hi : lower.y_hi) = r.value;
-    (r.dim == 1 ? upper.x_lo : upper.y_lo) = r.value;
+    if (!(Lower(node, r.dim) < r.value && r.value < Upper(node, r.dim))) {
+      return Error(r.line, "the split value " + HexOf(r.value) + " is not strictly inside component " +
+                               std::to_string(r.dim) + " of the box", node);
+    }
+    Node lower = node, upper = node;
+    Upper(lower, r.dim) = r.value;
+    Lower(upper, r.dim) = r.value;
     pending.push_back(lower);
     pending.push_back(upper);
     ++result.cuts;

@@ -1,5 +1,5 @@
 // Rebuilds the boxes of a certificate's bisection tree and checks that they
-// tile the starting box.
+// tile the starting box times the certificate's parameter box.
 #pragma once
 
 #include <string>
@@ -11,8 +11,9 @@ namespace check {
 
 struct Leaf {
   int line = 0;
-  DoubleBox box{0, 0, 0, 0};
+  DoubleBox box{0, 0, 0, 0};  // the state components (angle, velocity)
   Claim claim = Claim::Condition;
+  ParameterBox parameters = DefaultParameters();  // the parameter components (damping, forcing)
 };
 
 struct TreeResult {
@@ -24,12 +25,14 @@ struct TreeResult {
   std::string error;
   bool has_box = false;
   DoubleBox box{0, 0, 0, 0};
+  ParameterBox parameters;
 };
 
-// The root must be the starting box; every cut must split its box at a value
-// strictly inside it; the records must form exactly one complete tree in
-// pre-order (upper half first) and their number must match the end line.
-// Then the leaves tile the starting box, each box appearing once.
+// The root must be the starting box (its parameters those of the
+// certificate); every cut must split its box at a value strictly inside the
+// cut component, state or parameter; the records must form exactly one
+// complete tree in pre-order (upper half first) and their number must match
+// the end line. Then the leaves tile the root, each box appearing once.
 TreeResult WalkTree(const Certificate& certificate);
 
 }  // namespace check

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/figures.h"
+#include "check/parameters.h"
 #include "check/statement.h"
 
 namespace check {
@@ -14,13 +15,18 @@ enum class Claim { Condition, Consequence };
 struct Record {
   int line = 0;      // 1-based line number in the file
   bool cut = false;  // a cut, or else a leaf
-  int dim = 0;       // for a cut: 1 (angle) or 2 (velocity)
+  int dim = 0;       // for a cut: 1 angle, 2 velocity, 3 damping, 4 forcing
   double value = 0;  // for a cut: the split value
   Claim claim = Claim::Condition;  // for a leaf
 };
 
 struct Certificate {
+  int version = 1;
   Statement statement = Statement::Cond11;
+  // The parameter box of the proof: the parameters line of version 2, the
+  // default box (c = 1/10, A = 1) for version 1.
+  ParameterBox parameters = DefaultParameters();
+  int parameters_line = 0;  // 0 in version 1
   DoubleBox root{0, 0, 0, 0};
   int root_line = 0;
   std::vector<Record> records;
@@ -35,7 +41,7 @@ struct ReadResult {
   std::string error;
 };
 
-// Reads a certificate of format version 1. Anything that departs from the
+// Reads a certificate of format version 1 or 2. Anything that departs from the
 // format (a byte, a space, a line end, a number not in canonical form) is an
 // error that names its line.
 ReadResult ReadCertificate(const std::string& text);

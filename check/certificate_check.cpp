@@ -40,13 +40,17 @@ void CheckLeaves(Statement statement, const std::vector<Leaf>& leaves, const Per
     out->why = results[failed].why;
     out->has_box = true;
     out->box = leaves[failed].box;
+    out->box_parameters = leaves[failed].parameters;
     return;
   }
   out->outcome = Outcome::Verified;
   out->leaves = static_cast<long long>(leaves.size());
   for (size_t i = 0; i < results.size(); ++i) {
     const LeafOutcome& r = results[i];
-    if (r.explained) out->explained.push_back(ExplainedLeaf{leaves[i].line, leaves[i].box, r.extra_pieces, r.whole_leaf});
+    if (r.explained) {
+      out->explained.push_back(
+          ExplainedLeaf{leaves[i].line, leaves[i].box, leaves[i].parameters, r.extra_pieces, r.whole_leaf});
+    }
     if (r.condition_missed) {
       ++out->by_condition;
     } else {
@@ -54,7 +58,23 @@ void CheckLeaves(Statement statement, const std::vector<Leaf>& leaves, const Per
     }
     if (r.extra_pieces > 0) ++out->split_leaves;
     out->extra_pieces += r.extra_pieces;
+    out->parameter_pieces += r.parameter_pieces;
   }
+}
+
+std::string Interval(const Bounds& b) { return "[" + HexOf(b.lo) + ", " + HexOf(b.hi) + "]"; }
+
+// Why the certificate does not prove its statement for the parameter box
+// asked for; empty when its parameters are that box. A version 1 certificate
+// proves the statements for the default box only.
+std::string ParameterMismatch(const Certificate& c, const ParameterBox& asked) {
+  if (SameParameters(c.parameters, asked)) return "";
+  const std::string box = "c in " + Interval(asked.damping) + ", A in " + Interval(asked.forcing);
+  if (c.version == 1) {
+    return "a version 1 certificate proves the statement for c = 1/10, A = 1 only, not for the box asked "
+           "for (" + box + ")";
+  }
+  return "the parameters line is not the box asked for (" + box + ")";
 }
 
 }  // namespace
@@ -69,14 +89,23 @@ CertificateOutcome CheckCertificate(const std::string& text, const PeriodMapFunc
     out.line = read.error_line;
     out.why = read.error;
   } else {
-    out.statement = read.certificate.statement;
-    const TreeResult tree = WalkTree(read.certificate);
-    if (!tree.ok) {
+    const Certificate& c = read.certificate;
+    out.statement = c.statement;
+    out.version = c.version;
+    out.parameters = c.parameters;
+    const std::string mismatch = ParameterMismatch(c, settings.parameters);
+    const TreeResult tree = mismatch.empty() ? WalkTree(c) : TreeResult{};
+    if (!mismatch.empty()) {
+      out.outcome = Outcome::Rejected;
+      out.line = c.version == 1 ? 1 : c.parameters_line;
+      out.why = mismatch;
+    } else if (!tree.ok) {
       out.outcome = Outcome::Rejected;
       out.line = tree.error_line;
       out.why = tree.error;
       out.has_box = tree.has_box;
       out.box = tree.box;
+      out.box_parameters = tree.parameters;
     } else {
       CheckLeaves(read.certificate.statement, tree.leaves, map, settings, &out);
     }

@@ -8,7 +8,8 @@ namespace check {
 
 namespace {
 
-constexpr char kVersionLine[] = "pendulum-certificate 1";
+constexpr char kVersion1[] = "pendulum-certificate 1";
+constexpr char kVersion2[] = "pendulum-certificate 2";
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
@@ -90,6 +91,44 @@ bool ReadHexDouble(const std::string& token, double* value) {
   return true;
 }
 
+namespace {
+
+// Reads "NAME HEX HEX HEX HEX" into four doubles.
+bool ReadFourDoubles(const std::string& line, const char* name, double bounds[4], std::string* why) {
+  const std::vector<std::string> f = Fields(line);
+  if (f.size() != 5 || f[0] != name) {
+    *why = "expected \"" + std::string(name) + "\" and four hexadecimal doubles";
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!ReadHexDouble(f[i + 1], &bounds[i])) {
+      *why = "bound " + std::to_string(i + 1) + " \"" + f[i + 1] + "\" is not a double in %a form";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A cut record: "cut DIM VALUE", DIM 1..2 in version 1 and 1..4 in version 2.
+bool ReadCut(const std::vector<std::string>& f, int version, Record* r, std::string* why) {
+  const int last_dim = version == 1 ? 2 : 4;
+  const bool dim_ok = f.size() == 3 && f[1].size() == 1 && f[1][0] >= '1' && f[1][0] <= '0' + last_dim;
+  if (!dim_ok) {
+    *why = version == 1 ? "expected \"cut 1 VALUE\" or \"cut 2 VALUE\""
+                        : "expected \"cut DIM VALUE\" with DIM 1, 2, 3 or 4";
+    return false;
+  }
+  r->cut = true;
+  r->dim = f[1][0] - '0';
+  if (!ReadHexDouble(f[2], &r->value)) {
+    *why = "split value \"" + f[2] + "\" is not a double in %a form";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 ReadResult ReadCertificate(const std::string& text) {
   if (text.empty()) return Error(1, "empty file");
   std::vector<std::string> lines;
@@ -98,8 +137,12 @@ ReadResult ReadCertificate(const std::string& text) {
 
   ReadResult result;
   Certificate& c = result.certificate;
-  if (lines[0] != kVersionLine) {
-    return Error(1, "expected the version line \"" + std::string(kVersionLine) + "\"");
+  if (lines[0] == kVersion1) {
+    c.version = 1;
+  } else if (lines[0] == kVersion2) {
+    c.version = 2;
+  } else {
+    return Error(1, "expected the version line \"" + std::string(kVersion1) + "\" or \"" + kVersion2 + "\"");
   }
   if (lines.size() < 2) return Error(2, "missing statement line (truncated file?)");
   const std::vector<std::string> st = Fields(lines[1]);
@@ -108,19 +151,28 @@ ReadResult ReadCertificate(const std::string& text) {
   if (!statement) return Error(2, "unknown statement name \"" + st[1] + "\"");
   c.statement = *statement;
 
-  if (lines.size() < 3) return Error(3, "missing root line (truncated file?)");
-  const std::vector<std::string> root = Fields(lines[2]);
-  if (root.size() != 5 || root[0] != "root") return Error(3, "expected \"root\" and four hexadecimal doubles");
+  size_t next = 2;  // index of the next line
+  std::string why;
   double bounds[4];
-  for (int i = 0; i < 4; ++i) {
-    if (!ReadHexDouble(root[i + 1], &bounds[i])) {
-      return Error(3, "bound " + std::to_string(i + 1) + " \"" + root[i + 1] + "\" is not a double in %a form");
+  if (c.version == 2) {
+    const int number = static_cast<int>(next) + 1;
+    if (lines.size() <= next) return Error(number, "missing parameters line (truncated file?)");
+    if (!ReadFourDoubles(lines[next], "parameters", bounds, &why)) return Error(number, why);
+    c.parameters = ParameterBox{Bounds{bounds[0], bounds[1]}, Bounds{bounds[2], bounds[3]}};
+    if (!(bounds[0] <= bounds[1]) || !(bounds[2] <= bounds[3])) {
+      return Error(number, "a parameter interval is empty (lower bound above the upper bound)");
     }
+    c.parameters_line = number;
+    ++next;
   }
+  const int root_number = static_cast<int>(next) + 1;
+  if (lines.size() <= next) return Error(root_number, "missing root line (truncated file?)");
+  if (!ReadFourDoubles(lines[next], "root", bounds, &why)) return Error(root_number, why);
   c.root = DoubleBox{bounds[0], bounds[1], bounds[2], bounds[3]};
-  c.root_line = 3;
+  c.root_line = root_number;
+  ++next;
 
-  for (size_t i = 3; i < lines.size(); ++i) {
+  for (size_t i = next; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const std::vector<std::string> f = Fields(lines[i]);
     if (f[0] == "end") {
@@ -135,18 +187,14 @@ ReadResult ReadCertificate(const std::string& text) {
     Record r;
     r.line = number;
     if (f[0] == "cut") {
-      if (f.size() != 3 || (f[1] != "1" && f[1] != "2")) {
-        return Error(number, "expected \"cut 1 VALUE\" or \"cut 2 VALUE\"");
-      }
-      r.cut = true;
-      r.dim = f[1] == "1" ? 1 : 2;
-      if (!ReadHexDouble(f[2], &r.value)) {
-        return Error(number, "split value \"" + f[2] + "\" is not a double in %a form");
-      }
+      if (!ReadCut(f, c.version, &r, &why)) return Error(number, why);
     } else if (lines[i] == "leaf condition") {
       r.claim = Claim::Condition;
     } else if (lines[i] == "leaf consequence") {
       r.claim = Claim::Consequence;
+    } else if (f[0] == "parameters") {
+      return Error(number, c.version == 1 ? "a parameters line in a version 1 certificate"
+                                          : "a second parameters line");
     } else {
       return Error(number, "expected a cut, a leaf or the end line");
     }

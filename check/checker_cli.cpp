@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "check/certificate_check.h"
+#include "check/parameter_option.h"
 #include "check/report.h"
 #include "check/scan_check.h"
 #include "check/statement.h"
@@ -19,22 +20,28 @@ namespace check {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: pendulum_check [--jobs N] [--split-depth D] [--explain] [RESULT_DIR]\n"
-    "       pendulum_check [--jobs N] [--split-depth D] --scan SCAN_DIR\n"
+    "Usage: pendulum_check [--damping C] [--forcing A] [--jobs N] [--split-depth D] [--explain]\n"
+    "                      [RESULT_DIR]\n"
     "\n"
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
-    "flow map.\n"
+    "flow map, for x'' + c x' + sin x = A cos t with c and A in the parameter box.\n"
     "\n"
+    "  --damping C      the damping c: a decimal number or an interval LO:HI, enclosed\n"
+    "                   outward by doubles (default: 0.1)\n"
+    "  --forcing A      the forcing amplitude A, likewise (default: 1)\n"
     "  --jobs N         threads to use (default: all cores)\n"
-    "  --split-depth D  how often a leaf whose image is too wide may be halved again\n"
-    "                   (default: 12)\n"
+    "  --split-depth D  how often a leaf whose image is too wide may be halved again,\n"
+    "                   in a state or a parameter component (default: 12)\n"
     "  --explain        list every leaf that needed splitting further: its box, the\n"
     "                   image of the whole leaf and the part of the Consequence that\n"
     "                   failed on it\n"
     "  --scan SCAN_DIR  verify a parameter scan (pendulum_scan --out SCAN_DIR): every\n"
     "                   proved cell's certificates for its box, and its theorem\n"
     "  --help           this text\n"
+    "\n"
+    "A version 2 certificate must have been proved for exactly the box asked for; a\n"
+    "version 1 certificate holds for c = 1/10, A = 1 only.\n"
     "\n"
     "Exit status: 0 every certificate found was verified; 1 a certificate was rejected;\n"
     "2 an unreadable certificate, no certificates, or bad arguments.\n";
@@ -46,6 +53,7 @@ struct Options {
   int split_depth = 12;
   bool help = false;
   bool explain = false;
+  ParameterBox parameters = DefaultParameters();
 };
 
 bool ReadPositive(const std::string& text, int low, int high, int* value) {
@@ -68,6 +76,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->help = true;
     } else if (a == "--explain") {
       o->explain = true;
+    } else if (a == "--damping" || a == "--forcing") {
+      if (i + 1 == args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      Bounds& b = a == "--damping" ? o->parameters.damping : o->parameters.forcing;
+      if (!ParseParameterOption(a, args[++i], &b, error)) return false;
     } else if (a == "--jobs" || a == "--split-depth") {
       if (i + 1 == args.size()) {
         *error = a + " needs a number";
@@ -156,10 +171,12 @@ int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream
   tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
   CheckSettings settings;
   settings.leaf.max_split_depth = options.split_depth;
-  // The parameter box is checked against the certificate's parameters line
-  // by CheckScanFolder; the certificate's leaves are verified here.
-  const CellCertificateCheck verify = [&](const std::string& text, const ParameterBox&) {
-    return CheckCertificate(text, map, settings);
+  // Each certificate is verified for its own cell's box, which CheckScanFolder
+  // computed from the window (--damping and --forcing do not apply).
+  const CellCertificateCheck verify = [&](const std::string& text, const CellParameters& box) {
+    CheckSettings cell = settings;
+    cell.parameters = ParameterBox{{box.damping_lo, box.damping_hi}, {box.forcing_lo, box.forcing_hi}};
+    return CheckCertificate(text, map, cell);
   };
   return CheckScanFolder(options.scan, verify, out, err);
 }
@@ -178,7 +195,13 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     out << kUsage;
     return kExitVerified;
   }
-  if (!options.scan.empty()) return CheckScan(options, map, out, err);
+  if (!options.scan.empty()) {
+    if (!SameParameters(options.parameters, DefaultParameters())) {
+      err << "pendulum_check: --scan checks every cell for its own box; --damping and --forcing do not apply\n";
+      return kExitBadInput;
+    }
+    return CheckScan(options, map, out, err);
+  }
   std::error_code ec;
   if (!std::filesystem::is_directory(options.dir, ec)) {
     err << "pendulum_check: " << options.dir << " is not a folder\n";
@@ -194,6 +217,7 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
   CheckSettings settings;
   settings.leaf.max_split_depth = options.split_depth;
   settings.leaf.explain = options.explain;
+  settings.parameters = options.parameters;
 
   out << "pendulum_check: " << files.size() << " certificate" << (files.size() == 1 ? "" : "s") << " in "
       << options.dir << ", " << jobs << " thread" << (jobs == 1 ? "" : "s") << "\n";

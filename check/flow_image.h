@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace check {
+#include "check/parameters.h"
 
-struct Bounds {
-  double lo, hi;
-};
+namespace check {
 
 struct TrajectoryPiece {
   Bounds time, angle, velocity;
@@ -30,9 +28,17 @@ struct MapImage {
   bool has_zonotope = false;
   Bounds zonotope_angle{0, 0}, zonotope_velocity{0, 0};
   std::vector<std::array<double, 2>> generators;  // (angle, velocity) of each g_j
+  // Optionally, how wide each input component (angle, velocity, damping,
+  // forcing) makes the image: the length of the image's linear dependence on
+  // that component times the component's half-width. It steers the further
+  // splitting of a leaf only, never a verdict.
+  bool has_shares = false;
+  std::array<double, 4> shares{};
 };
 
-// Must be safe to call from several threads at once.
-using PeriodMapFunction = std::function<MapImage(Bounds angle, Bounds velocity, bool with_steps)>;
+// The image of the state box for every parameter of the parameter box. Must
+// be safe to call from several threads at once.
+using PeriodMapFunction =
+    std::function<MapImage(Bounds angle, Bounds velocity, const ParameterBox& parameters, bool with_steps)>;
 
 }  // namespace check

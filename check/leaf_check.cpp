@@ -13,10 +13,18 @@ ExactBox Exact(const DoubleBox& b) { return ExactBoxOf(b.x_lo, b.x_hi, b.y_lo, b
 
 bool WellFormed(const Bounds& b) { return std::isfinite(b.lo) && std::isfinite(b.hi) && b.lo <= b.hi; }
 
-Verdict ConsequenceOnBox(Statement statement, const DoubleBox& box, const PeriodMapFunction& map,
-                         LeafFailure* failure) {
-  const MapImage image = map(Bounds{box.x_lo, box.x_hi}, Bounds{box.y_lo, box.y_hi},
-                             statement == Statement::Cond4);
+// A box of the four components: the state box and the parameter box.
+struct Piece {
+  DoubleBox state;
+  ParameterBox parameters;
+};
+
+Verdict ConsequenceOnBox(Statement statement, const Piece& piece, const PeriodMapFunction& map,
+                         MapImage* image_out, LeafFailure* failure) {
+  const DoubleBox& box = piece.state;
+  MapImage& image = *image_out;
+  image = map(Bounds{box.x_lo, box.x_hi}, Bounds{box.y_lo, box.y_hi}, piece.parameters,
+              statement == Statement::Cond4);
   if (failure) {
     failure->angle = image.angle;
     failure->velocity = image.velocity;
@@ -36,34 +44,77 @@ Verdict ConsequenceOnBox(Statement statement, const DoubleBox& box, const Period
   return ConsequenceHolds(statement, region, image.steps);
 }
 
-// Halves the box along its wider side at a double strictly inside it; false
-// when no such double exists.
-bool Halve(const DoubleBox& box, DoubleBox* lower, DoubleBox* upper) {
-  const bool along_angle = box.x_hi - box.x_lo >= box.y_hi - box.y_lo;
-  const double lo = along_angle ? box.x_lo : box.y_lo;
-  const double hi = along_angle ? box.x_hi : box.y_hi;
+// Halves the interval at a double strictly inside it; false when no such
+// double exists.
+bool HalveBounds(Bounds* lower, Bounds* upper) {
+  const double lo = lower->lo, hi = lower->hi;
   const double mid = lo + (hi - lo) / 2;
   if (!(lo < mid && mid < hi)) return false;
-  *lower = box;
-  *upper = box;
-  (along_angle ? lower->x_hi : lower->y_hi) = mid;
-  (along_angle ? upper->x_lo : upper->y_lo) = mid;
+  lower->hi = mid;
+  upper->lo = mid;
+  return true;
+}
+
+// The parameter component (0 damping, 1 forcing) that widens the image most,
+// when one of them widens it more than each state component; -1 otherwise.
+int WidestParameter(const MapImage& image) {
+  if (!image.has_shares) return -1;
+  const std::array<double, 4>& s = image.shares;
+  const int parameter = s[3] > s[2] ? 1 : 0;
+  const double share = s[2 + parameter];
+  return share > s[0] && share > s[1] ? parameter : -1;
+}
+
+// Splits the piece in two: along the parameter that widens the image most
+// (as the map reports it), else along the wider side of the state box, the
+// rule for point parameters. False when the state side has no double
+// strictly inside it. `in_parameters` tells which was halved.
+bool Halve(const Piece& piece, const MapImage& image, Piece* lower, Piece* upper, bool* in_parameters) {
+  *lower = piece;
+  *upper = piece;
+  *in_parameters = false;
+  const int parameter = WidestParameter(image);
+  if (parameter >= 0) {
+    Bounds& lo = parameter == 0 ? lower->parameters.damping : lower->parameters.forcing;
+    Bounds& hi = parameter == 0 ? upper->parameters.damping : upper->parameters.forcing;
+    if (HalveBounds(&lo, &hi)) {
+      *in_parameters = true;
+      return true;
+    }
+    *lower = piece;
+    *upper = piece;
+  }
+  const DoubleBox& box = piece.state;
+  const bool along_angle = box.x_hi - box.x_lo >= box.y_hi - box.y_lo;
+  Bounds lo = along_angle ? Bounds{box.x_lo, box.x_hi} : Bounds{box.y_lo, box.y_hi};
+  Bounds hi = lo;
+  if (!HalveBounds(&lo, &hi)) return false;
+  (along_angle ? lower->state.x_hi : lower->state.y_hi) = lo.hi;
+  (along_angle ? upper->state.x_lo : upper->state.y_lo) = hi.lo;
   return true;
 }
 
 // The Consequence on every part of the box on which the Condition may hold.
 // `failure`, when given, receives the image of the box itself and why the
 // Consequence failed on it.
-Verdict Establish(Statement statement, const DoubleBox& box, const PeriodMapFunction& map, int depth_left,
-                  int* extra_pieces, LeafFailure* failure) {
-  Verdict whole = ConsequenceOnBox(statement, box, map, failure);
+// Pieces made by splitting a leaf further, and how many of them by halving a parameter.
+struct Pieces {
+  int all = 0, by_parameters = 0;
+};
+
+Verdict Establish(Statement statement, const Piece& piece, const PeriodMapFunction& map, int depth_left,
+                  Pieces* extra_pieces, LeafFailure* failure) {
+  MapImage image;
+  Verdict whole = ConsequenceOnBox(statement, piece, map, &image, failure);
   if (failure) failure->why = whole.why;
   if (whole.holds || depth_left == 0) return whole;
-  DoubleBox halves[2];
-  if (!Halve(box, &halves[0], &halves[1])) return whole;
-  *extra_pieces += 2;
-  for (const DoubleBox& half : halves) {
-    if (!ConditionMayHold(statement, Exact(half))) continue;
+  Piece halves[2];
+  bool in_parameters = false;
+  if (!Halve(piece, image, &halves[0], &halves[1], &in_parameters)) return whole;
+  extra_pieces->all += 2;
+  if (in_parameters) extra_pieces->by_parameters += 2;
+  for (const Piece& half : halves) {
+    if (!ConditionMayHold(statement, Exact(half.state))) continue;
     const Verdict part = Establish(statement, half, map, depth_left - 1, extra_pieces, nullptr);
     if (!part.holds) return part;
   }
@@ -86,8 +137,11 @@ LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFun
     return out;
   }
   LeafFailure whole_leaf;
-  const Verdict v = Establish(statement, leaf.box, map, settings.max_split_depth, &out.extra_pieces,
+  Pieces pieces;
+  const Verdict v = Establish(statement, Piece{leaf.box, leaf.parameters}, map, settings.max_split_depth, &pieces,
                               settings.explain ? &whole_leaf : nullptr);
+  out.extra_pieces = pieces.all;
+  out.parameter_pieces = pieces.by_parameters;
   out.ok = v.holds;
   if (settings.explain && out.extra_pieces > 0) {
     out.explained = true;

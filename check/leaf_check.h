@@ -30,6 +30,7 @@ struct LeafOutcome {
   bool ok = false;
   bool condition_missed = false;  // settled because the Condition holds nowhere on the box
   int extra_pieces = 0;           // boxes made by splitting the leaf further
+  int parameter_pieces = 0;       // those of them made by halving a parameter
   std::string why;                // when !ok
   bool explained = false;         // with settings.explain and extra_pieces > 0
   LeafFailure whole_leaf;         // when explained

@@ -4,8 +4,10 @@
 
 namespace check {
 
-MapImage RealPeriodMap(Bounds angle, Bounds velocity, bool with_steps) {
-  const PeriodImage p = EnclosePeriodMap(Range{angle.lo, angle.hi}, Range{velocity.lo, velocity.hi}, with_steps);
+MapImage RealPeriodMap(Bounds angle, Bounds velocity, const ParameterBox& parameters, bool with_steps) {
+  const FlowParameters box{Range{parameters.damping.lo, parameters.damping.hi},
+                           Range{parameters.forcing.lo, parameters.forcing.hi}};
+  const PeriodImage p = EnclosePeriodMap(Range{angle.lo, angle.hi}, Range{velocity.lo, velocity.hi}, box, with_steps);
   MapImage image;
   image.ok = p.ok;
   image.why = p.why;
@@ -16,6 +18,8 @@ MapImage RealPeriodMap(Bounds angle, Bounds velocity, bool with_steps) {
     image.zonotope_angle = Bounds{p.zonotope.angle.lo, p.zonotope.angle.hi};
     image.zonotope_velocity = Bounds{p.zonotope.velocity.lo, p.zonotope.velocity.hi};
     image.generators.assign(p.zonotope.generators.begin(), p.zonotope.generators.end());
+    image.has_shares = true;
+    image.shares = p.shares;
   }
   image.steps.reserve(p.steps.size());
   for (const StepEnclosure& s : p.steps) {

@@ -6,6 +6,6 @@
 
 namespace check {
 
-MapImage RealPeriodMap(Bounds angle, Bounds velocity, bool with_steps);
+MapImage RealPeriodMap(Bounds angle, Bounds velocity, const ParameterBox& parameters, bool with_steps);
 
 }  // namespace check

@@ -10,7 +10,7 @@ namespace check {
 
 namespace {
 
-std::string HexOf4(const ParameterBox& b) {
+std::string HexOf4(const CellParameters& b) {
   char text[160];
   std::snprintf(text, sizeof(text), "%a %a %a %a", b.damping_lo, b.damping_hi, b.forcing_lo, b.forcing_hi);
   return text;
@@ -54,16 +54,16 @@ std::string CheckCell(const std::string& dir, const ScanHeader& h, const ScanCel
 
 // The theorem box as fine index ranges [c0, c1) x [a0, a1); false when its
 // bounds are not grid points of the deepest level.
-bool FineRange(const ScanHeader& h, const ParameterBox& t, long* c0, long* c1, long* a0, long* a1) {
+bool FineRange(const ScanHeader& h, const CellParameters& t, long* c0, long* c1, long* a0, long* a1) {
   const long cols = h.n << h.deepest, rows = h.m << h.deepest;
   *c0 = *c1 = *a0 = *a1 = -1;
   for (long k = 0; k < cols; ++k) {
-    const ParameterBox b = CellBox(h, h.deepest, k, 0);
+    const CellParameters b = CellBox(h, h.deepest, k, 0);
     if (b.damping_lo == t.damping_lo && *c0 < 0) *c0 = k;
     if (b.damping_hi == t.damping_hi) *c1 = k + 1;
   }
   for (long k = 0; k < rows; ++k) {
-    const ParameterBox b = CellBox(h, h.deepest, 0, k);
+    const CellParameters b = CellBox(h, h.deepest, 0, k);
     if (b.forcing_lo == t.forcing_lo && *a0 < 0) *a0 = k;
     if (b.forcing_hi == t.forcing_hi) *a1 = k + 1;
   }
@@ -106,7 +106,7 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
         << " verified for (c lo, c hi, A lo, A hi) = " << HexOf4(cell.box) << "\n";
   }
   out << verified << " proved cells verified, " << rejected << " rejected, " << not_proved << " not proved\n";
-  ParameterBox theorem;
+  CellParameters theorem;
   std::string why;
   if (!ReadScanTheorem(dir, &theorem, &why)) {
     out << "No theorem checked: " << why << "\n";

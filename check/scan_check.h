@@ -16,7 +16,7 @@
 namespace check {
 
 // Verifies one certificate's text for the parameter box of its cell.
-using CellCertificateCheck = std::function<CertificateOutcome(const std::string& text, const ParameterBox& box)>;
+using CellCertificateCheck = std::function<CertificateOutcome(const std::string& text, const CellParameters& box)>;
 
 // Exit status as RunChecker's: 0 every proved cell and the theorem verified,
 // 1 a cell or the theorem rejected (a damaged journal line included), 2 a

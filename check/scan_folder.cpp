@@ -193,10 +193,10 @@ bool ReadCellLine(const std::string& line, const ScanHeader& h, ScanCellLine* c,
 
 }  // namespace
 
-ParameterBox CellBox(const ScanHeader& h, int level, long i, long j) {
+CellParameters CellBox(const ScanHeader& h, int level, long i, long j) {
   const mpq_class parts_c(h.n << level), parts_a(h.m << level);
   const mpq_class width_c = h.damping_hi - h.damping_lo, width_a = h.forcing_hi - h.forcing_lo;
-  ParameterBox box;
+  CellParameters box;
   box.damping_lo = Rounded(h.damping_lo + width_c * mpq_class(i) / parts_c, MPFR_RNDD);
   box.damping_hi = Rounded(h.damping_lo + width_c * mpq_class(i + 1) / parts_c, MPFR_RNDU);
   box.forcing_lo = Rounded(h.forcing_lo + width_a * mpq_class(j) / parts_a, MPFR_RNDD);
@@ -236,7 +236,7 @@ ScanJournal ReadScanJournal(const std::string& dir) {
   return journal;
 }
 
-bool ReadScanTheorem(const std::string& dir, ParameterBox* box, std::string* why) {
+bool ReadScanTheorem(const std::string& dir, CellParameters* box, std::string* why) {
   bool ok = false;
   const std::string text = Slurp(dir + "/scan.json", &ok);
   if (!ok) {

@@ -12,9 +12,9 @@
 
 namespace check {
 
-struct ParameterBox {
+struct CellParameters {
   double damping_lo = 0, damping_hi = 0, forcing_lo = 0, forcing_hi = 0;
-  bool operator==(const ParameterBox& o) const {
+  bool operator==(const CellParameters& o) const {
     return damping_lo == o.damping_lo && damping_hi == o.damping_hi && forcing_lo == o.forcing_lo &&
            forcing_hi == o.forcing_hi;
   }
@@ -33,7 +33,7 @@ struct ScanCellLine {
   int level = 0;
   long i = 0, j = 0;
   bool proved = false;
-  ParameterBox box;  // as the line states it
+  CellParameters box;  // as the line states it
   bool damaged = false;
   std::string why;   // when damaged
 };
@@ -51,12 +51,12 @@ ScanJournal ReadScanJournal(const std::string& dir);
 
 // The box of cell (level, i, j): the exact grid points lo + (hi - lo) k /
 // (n 2^level) rounded outward to doubles (MPFR).
-ParameterBox CellBox(const ScanHeader& header, int level, long i, long j);
+CellParameters CellBox(const ScanHeader& header, int level, long i, long j);
 
 // The theorem's box from DIR/scan.json ("theorem": {... "damping": {"hex":
 // [..]}, "forcing": {"hex": [..]}}). False when there is none or it cannot
 // be read.
-bool ReadScanTheorem(const std::string& dir, ParameterBox* box, std::string* why);
+bool ReadScanTheorem(const std::string& dir, CellParameters* box, std::string* why);
 
 // Decompresses gzip data; false when it is not complete gzip data.
 bool Gunzip(const std::string& data, std::string* text);

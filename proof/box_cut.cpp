@@ -1,6 +1,9 @@
 #include "proof/box_cut.h"
 
+#include <algorithm>
+
 double ParameterEps = 1e-05;
+double ParameterCutBias = 1.0;
 
 namespace {
 
@@ -31,7 +34,8 @@ int ChooseCut(const SearchingArea& box, const Widening* widening) {
   if (widening == nullptr) return box.GetMaxDim();
   const Widening& w = *widening;
   const int p = w[3] > w[2] ? 4 : 3;
-  const bool parameter_widens_most = w[p - 1] > w[0] && w[p - 1] > w[1];
+  const double state = std::max(w[0], w[1]);
+  const bool parameter_widens_most = w[p - 1] > ParameterCutBias * state;
   if (parameter_widens_most && Diam(box(p)) >= ParameterEps) return p;
   return box.GetMaxDim();
 }

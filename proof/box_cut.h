@@ -13,6 +13,10 @@
 // so one threshold for both keeps the smallest images of the two kinds alike.
 extern double ParameterEps;
 
+// A parameter is cut when it widens the image more than this factor times
+// the most that a state component widens it (see ChooseCut).
+extern double ParameterCutBias;
+
 // How much each input component (angle, velocity, damping, forcing) widens
 // the image of a box: Mag(d image / d component) times its width.
 using Widening = std::array<double, 4>;
@@ -23,8 +27,9 @@ bool IsSmallBox(const SearchingArea& box);
 
 // The component (1..4) to halve on an open box that is not small. State
 // boxes: the widest side, as SearchingArea::Cut. With parameters: the
-// parameter that widens the image most, when it widens it more than every
-// state component does and is not yet below ParameterEps; otherwise the widest
+// parameter that widens the image most, when it widens it more than
+// ParameterCutBias times every state component does and is not yet below
+// ParameterEps; otherwise the widest
 // state side, or, once the state is small, the widest parameter side relative
 // to ParameterEps. Without a widening (no image), parameters are cut only
 // once the state is small.

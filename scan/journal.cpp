@@ -272,6 +272,9 @@ bool JournalWriter::Append(const std::string& line, std::string* why) {
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (fsync(fd_) != 0) return Fail(why, "cannot synchronise " + path_ + ": " + std::strerror(errno));
+  int synced;
+  while ((synced = fsync(fd_)) != 0 && errno == EINTR) {
+  }
+  if (synced != 0) return Fail(why, "cannot synchronise " + path_ + ": " + std::strerror(errno));
   return true;
 }

@@ -41,6 +41,31 @@ BENCHMARK(BM_PeriodMap)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// A state box of half-width 5e-4 around (2.4, -0.2) for parameter boxes c in 0.1 +- w/2,
+// A in 1 +- w/2 (w = 0: the doubles around 1/10 and A = 1, the default box), the parameters
+// tracked in the set (1) or as interval coefficients only (0); counters: image widths and the
+// damping's share of the image.
+void BM_PeriodMapParameters(benchmark::State& state) {
+  constexpr double kWidths[] = {0.0, 1e-5, 1e-4, 1e-3, 1e-2};
+  const double w = kWidths[state.range(0)];
+  check::flow::FlowSettings settings = check::flow::DefaultFlowSettings();
+  if (state.range(1) == 0) settings.track_parameters_from = 1e300;
+  const check::FlowParameters box =
+      w == 0 ? check::FlowParameters{{0x1.9999999999999p-4, 0x1.999999999999ap-4}, {1.0, 1.0}}
+             : check::FlowParameters{{0.1 - w / 2, 0.1 + w / 2}, {1.0 - w / 2, 1.0 + w / 2}};
+  constexpr double r = 5e-4;
+  check::PeriodImage image;
+  for (auto _ : state) {
+    image = check::flow::EnclosePeriodMapWith(settings, {2.4 - r, 2.4 + r}, {-0.2 - r, -0.2 + r}, box, false);
+    benchmark::DoNotOptimize(image);
+  }
+  state.counters["width_angle"] = image.ok ? image.angle.hi - image.angle.lo : -1.0;
+  state.counters["width_vel"] = image.ok ? image.velocity.hi - image.velocity.lo : -1.0;
+  state.counters["share_c"] = image.shares[2];
+  state.SetLabel("w=" + std::to_string(w) + (state.range(1) ? " tracked" : " coefficients"));
+}
+BENCHMARK(BM_PeriodMapParameters)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 // The whole starting box: must give up quickly.
 void BM_PeriodMapStartingBox(benchmark::State& state) {
   check::PeriodImage image;

@@ -36,6 +36,7 @@ void Integrate(const Oscillator& eq, const FlowSettings& settings, Range angle, 
   }
   LohnerSet set;
   SetFromBox(set, angle, velocity, settings.precision);
+  TrackParameters(set, eq, settings.precision);
   StepWork work;
   BallArray t(1);
   arb_zero(t[0]);
@@ -59,9 +60,23 @@ void Integrate(const Oscillator& eq, const FlowSettings& settings, Range angle, 
   out.ok = true;
 }
 
-PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Range velocity,
-                                 bool with_steps) {
-  const Oscillator pendulum(Restoring::kSine, settings.precision);
+namespace {
+
+// Input j's share of the image: the length of zonotope generator j (column j of the set's linear
+// part times the half-width of input j); the parameters' generators follow the four others.
+std::array<double, 4> SharesOf(const ZonotopeEnclosure& z) {
+  std::array<double, 4> shares{};
+  const size_t index[4] = {0, 1, 4, 5};
+  for (int k = 0; k < 4; ++k) {
+    if (index[k] < z.generators.size()) {
+      shares[k] = std::hypot(z.generators[index[k]][0], z.generators[index[k]][1]);
+    }
+  }
+  return shares;
+}
+
+PeriodImage PeriodImageOf(const FlowSettings& settings, const Oscillator& pendulum, Range angle,
+                          Range velocity, bool with_steps) {
   FlowResult flow;
   Integrate(pendulum, settings, angle, velocity, pendulum.period(), with_steps, flow);
   PeriodImage image;
@@ -75,8 +90,42 @@ PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Rang
     return image;
   }
   image.zonotope = flow.zonotope;
+  image.shares = SharesOf(flow.zonotope);
   image.ok = true;
   return image;
+}
+
+}  // namespace
+
+bool PendulumFor(const FlowSettings& settings, FlowParameters parameters, BallArray& damping,
+                 BallArray& forcing, bool& tracked) {
+  if (!ValidRange(parameters.damping) || !ValidRange(parameters.forcing)) return false;
+  BallFromRange(damping[0], parameters.damping, settings.precision);
+  BallFromRange(forcing[0], parameters.forcing, settings.precision);
+  // The half-widths only choose how the parameters enter the set, never what it encloses.
+  const double half_c = (parameters.damping.hi - parameters.damping.lo) / 2;
+  const double half_a = (parameters.forcing.hi - parameters.forcing.lo) / 2;
+  tracked = std::fmax(half_c, half_a) >= settings.track_parameters_from;
+  return true;
+}
+
+PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Range velocity,
+                                 bool with_steps) {
+  const Oscillator pendulum(Restoring::kSine, settings.precision);
+  return PeriodImageOf(settings, pendulum, angle, velocity, with_steps);
+}
+
+PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Range velocity,
+                                 FlowParameters parameters, bool with_steps) {
+  BallArray damping(1), forcing(1);
+  bool tracked = false;
+  if (!PendulumFor(settings, parameters, damping, forcing, tracked)) {
+    PeriodImage refused;
+    refused.why = "parameter box is not a finite box";
+    return refused;
+  }
+  const Oscillator pendulum(Restoring::kSine, damping[0], forcing[0], tracked, settings.precision);
+  return PeriodImageOf(settings, pendulum, angle, velocity, with_steps);
 }
 
 }  // namespace check::flow

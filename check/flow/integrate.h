@@ -27,8 +27,16 @@ struct FlowResult {
 void Integrate(const Oscillator& eq, const FlowSettings& settings, Range angle, Range velocity,
                arb_srcptr t_end, bool with_steps, FlowResult& out);
 
-// The period map of the pendulum with the given settings (EnclosePeriodMap uses the defaults).
+// The period map of the pendulum with the given settings (EnclosePeriodMap uses the defaults),
+// for c = 1/10 and A = 1 or for the parameter box.
 PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Range velocity,
                                  bool with_steps);
+PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Range velocity,
+                                 FlowParameters parameters, bool with_steps);
+
+// The pendulum with the parameter box, tracked when a parameter is at least
+// settings.track_parameters_from wide (half-width). False for a box that is not finite.
+bool PendulumFor(const FlowSettings& settings, FlowParameters parameters, BallArray& damping,
+                 BallArray& forcing, bool& tracked);
 
 }  // namespace check::flow

@@ -16,30 +16,45 @@ void SetFromBox(LohnerSet& set, Range angle, Range velocity, slong prec) {
     for (int j = 0; j < kDim; ++j) {
       arb_set_ui(set.basis(i, j), i == j ? 1 : 0);
       arb_set_ui(set.linear(i, j), i == j ? 1 : 0);
+      arb_zero(set.param_linear(i, j));
     }
+    arb_zero(set.param_start[i]);
   }
+  set.tracked = false;
+}
+
+void TrackParameters(LohnerSet& set, const Oscillator& eq, slong prec) {
+  set.tracked = eq.tracked();
+  if (!set.tracked) return;
+  arb_sub(set.param_start[0], eq.damping(), eq.damping(Coefficients::kAtCentre), prec);
+  arb_sub(set.param_start[1], eq.forcing(), eq.forcing(Coefficients::kAtCentre), prec);
 }
 
 void OuterZonotope(const LohnerSet& set, ZonotopeEnclosure& out, slong prec) {
-  BallArray centre(kDim), radius(2 * kDim), g(1), rounded(1);
+  // Generator groups: (matrix, its coordinate balls), the parameters' last.
+  const Mat2* matrix[3] = {&set.linear, &set.basis, &set.param_linear};
+  const Vec2* coordinates[3] = {&set.start, &set.coords, &set.param_start};
+  const int groups = set.tracked ? 3 : 2;
+  BallArray centre(kDim), radius(3 * kDim), g(1), rounded(1);
   for (int i = 0; i < kDim; ++i) {
     arb_set(centre[i], set.centre[i]);
-    for (int j = 0; j < kDim; ++j) {
-      arb_set_arf(g[0], arb_midref(set.start[j]));
-      arb_addmul(centre[i], set.linear(i, j), g[0], prec);
-      arb_set_arf(g[0], arb_midref(set.coords[j]));
-      arb_addmul(centre[i], set.basis(i, j), g[0], prec);
+    for (int k = 0; k < groups; ++k) {
+      for (int j = 0; j < kDim; ++j) {
+        arb_set_arf(g[0], arb_midref((*coordinates[k])[j]));
+        arb_addmul(centre[i], (*matrix[k])(i, j), g[0], prec);
+      }
     }
   }
-  for (int j = 0; j < kDim; ++j) {
-    arf_set_mag(arb_midref(radius[j]), arb_radref(set.start[j]));
-    mag_zero(arb_radref(radius[j]));
-    arf_set_mag(arb_midref(radius[kDim + j]), arb_radref(set.coords[j]));
-    mag_zero(arb_radref(radius[kDim + j]));
+  for (int k = 0; k < groups; ++k) {
+    for (int j = 0; j < kDim; ++j) {
+      arf_set_mag(arb_midref(radius[k * kDim + j]), arb_radref((*coordinates[k])[j]));
+      mag_zero(arb_radref(radius[k * kDim + j]));
+    }
   }
   out.ok = true;
-  for (int k = 0; k < 2 * kDim; ++k) {
-    const Mat2& m = k < kDim ? set.linear : set.basis;
+  out.generators.assign(static_cast<size_t>(groups * kDim), {0.0, 0.0});
+  for (int k = 0; k < groups * kDim; ++k) {
+    const Mat2& m = *matrix[k / kDim];
     const int j = k % kDim;
     for (int i = 0; i < kDim; ++i) {
       arb_mul(g[0], m(i, j), radius[k], prec);

@@ -19,6 +19,9 @@ struct FlowSettings {
   int enclosure_tries = 3;   // candidate boxes tried per step size in the a priori test
   double max_radius = 50.0;  // a set wider than this is given up as too wide
   double record_span = 0.1;  // step enclosures are recorded over pieces of at most this length
+  // Parameter balls at least this wide (half-width) are tracked in the set; narrower ones (the
+  // doubles around 1/10) only enter as interval coefficients, at no extra cost per step.
+  double track_parameters_from = 1e-15;
 };
 
 // Defaults used by EnclosePeriodMap.

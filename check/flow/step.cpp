@@ -51,8 +51,11 @@ bool ValidateStep(const Oscillator& eq, const FlowSettings& s, arb_srcptr t, dou
 
 // For x0 in the set: y(t+h) = P(centre) + J (x0 - centre) + h^(p+1) y_{p+1}(xi), with P the
 // Taylor polynomial, J enclosing its Jacobian over the box and xi in the a priori enclosure.
-// Sets w.image = P(centre) + h^(p+1) y_{p+1}(E) and w.jacobian = J.
-void EncloseTaylorMap(const FlowSettings& s, StepWork& w) {
+// With tracked parameters P is taken at the parameters' midpoint pm and the mean-value form runs
+// over state and parameters together: + Jp (p - pm), Jp enclosing P's derivative in the
+// parameters over the box times the parameter balls (the remainder's series is over them too).
+// Sets w.image = P(centre) + h^(p+1) y_{p+1}(E), w.jacobian = J and w.param_jacobian = Jp.
+void EncloseTaylorMap(const FlowSettings& s, bool tracked, StepWork& w) {
   const slong prec = s.precision;
   const slong p = s.order;
   arb_srcptr h = w.window.h[0];
@@ -61,7 +64,28 @@ void EncloseTaylorMap(const FlowSettings& s, StepWork& w) {
     PolynomialAt(w.image[c], w.at_centre, c, p, h, prec);
     arb_addmul(w.image[c], w.h_power[0], w.top[c], prec);
     for (int z = 0; z < kDim; ++z) JacobianAt(w.jacobian(c, z), w.over_box, c, z, p, h, prec);
+    if (!tracked) continue;
+    for (int j = 0; j < kParameters; ++j) {
+      JacobianAt(w.param_jacobian(c, j), w.over_box, c, kDim + j, p, h, prec);
+    }
   }
+}
+
+// The parameters' part of the move: x0 - centre holds param_linear q, so the new set's
+// parameter columns are J param_linear + Jp; their point part mid(J param_linear + Jp) becomes
+// param_linear' and the rest, times q, is added to `offset`.
+void MoveParameterColumns(const FlowSettings& s, const LohnerSet& set, StepWork& w) {
+  const slong prec = s.precision;
+  Multiply(w.jacobian, set.param_linear, w.jcp, prec);
+  for (int c = 0; c < kDim; ++c) {
+    for (int j = 0; j < kParameters; ++j) {
+      arb_add(w.jcp(c, j), w.jcp(c, j), w.param_jacobian(c, j), prec);
+      arb_get_mid_arb(w.param_linear(c, j), w.jcp(c, j));
+      arb_sub(w.tmp_m(c, j), w.jcp(c, j), w.param_linear(c, j), prec);
+    }
+  }
+  Multiply(w.tmp_m, set.param_start, w.param_tmp, prec);
+  for (int c = 0; c < kDim; ++c) arb_add(w.offset[c], w.offset[c], w.param_tmp[c], prec);
 }
 
 // Replaces the set by one holding image + J (x0 - centre) for every x0 in it, re-based by QR,
@@ -84,11 +108,13 @@ bool MoveSet(const FlowSettings& s, LohnerSet& set, StepWork& w, std::string& wh
   }
   Multiply(w.tmp_m, set.start, w.tmp, prec);
   for (int c = 0; c < kDim; ++c) arb_add(w.offset[c], w.offset[c], w.tmp[c], prec);
+  if (set.tracked) MoveParameterColumns(s, set, w);
   Multiply(w.q_inv, w.jb, w.tmp_m, prec);
   Multiply(w.tmp_m, set.coords, w.coords, prec);
   Multiply(w.q_inv, w.offset, w.tmp, prec);
   for (int c = 0; c < kDim; ++c) arb_add(w.coords[c], w.coords[c], w.tmp[c], prec);
-  // Box: the set's own box, intersected with the direct evaluation image + J (box - centre).
+  // Box: the set's own box, intersected with the direct evaluation image + J (box - centre)
+  // (+ Jp (p - pm) with tracked parameters).
   Multiply(w.q, w.coords, w.in_set, prec);
   Multiply(w.linear, set.start, w.tmp, prec);
   for (int c = 0; c < kDim; ++c) {
@@ -97,6 +123,12 @@ bool MoveSet(const FlowSettings& s, LohnerSet& set, StepWork& w, std::string& wh
     arb_sub(w.tmp[c], w.eval_box[c], set.centre[c], prec);
   }
   Multiply(w.jacobian, w.tmp, w.direct, prec);
+  if (set.tracked) {
+    Multiply(w.param_linear, set.param_start, w.param_tmp, prec);
+    for (int c = 0; c < kDim; ++c) arb_add(w.in_set[c], w.in_set[c], w.param_tmp[c], prec);
+    Multiply(w.param_jacobian, set.param_start, w.param_tmp, prec);
+    for (int c = 0; c < kDim; ++c) arb_add(w.direct[c], w.direct[c], w.param_tmp[c], prec);
+  }
   for (int c = 0; c < kDim; ++c) {
     arb_add(w.direct[c], w.direct[c], w.image[c], prec);
     if (!arb_intersection(set.box[c], w.direct[c], w.in_set[c], prec)) {
@@ -108,6 +140,7 @@ bool MoveSet(const FlowSettings& s, LohnerSet& set, StepWork& w, std::string& wh
   Assign(set.linear, w.linear);
   Assign(set.basis, w.q);
   Assign(set.coords, w.coords);
+  if (set.tracked) Assign(set.param_linear, w.param_linear);
   return true;
 }
 
@@ -132,7 +165,7 @@ StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_
                     std::string& why) {
   const slong prec = s.precision;
   const slong p = s.order;
-  SolutionSeries(eq, t, set.centre[0], set.centre[1], p, false, w.at_centre, prec);
+  SolutionSeries(eq, t, set.centre[0], set.centre[1], p, false, w.at_centre, prec, Coefficients::kAtCentre);
   // The mean-value form needs the segment from the centre to each point: a box holding both.
   for (int c = 0; c < kDim; ++c) arb_union(w.eval_box[c], set.box[c], set.centre[c], prec);
   SolutionSeries(eq, t, w.eval_box[0], w.eval_box[1], p, true, w.over_box, prec);
@@ -149,7 +182,7 @@ StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_
   }
   if (records != nullptr) RecordPieces(s, t, set, w, *records);
 
-  EncloseTaylorMap(s, w);
+  EncloseTaylorMap(s, set.tracked, w);
   if (!MoveSet(s, set, w, why)) return StepStatus::kFailed;
   if (last) {
     arb_set(t, t_end);

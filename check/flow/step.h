@@ -22,8 +22,9 @@ struct StepWork {
   Series at_centre, over_box;
   APrioriWork a_priori;
   StepWindow window;
-  Vec2 eval_box, enclosure, top, image, centre, offset, coords, direct, in_set, tmp;
+  Vec2 eval_box, enclosure, top, image, centre, offset, coords, direct, in_set, tmp, param_tmp;
   Mat2 jacobian, jb, jc, linear, q, q_inv, tmp_m;
+  Mat2 param_jacobian, jcp, param_linear;  // with tracked parameters: columns damping, forcing
   BallArray remaining{1}, h_power{1}, t_next{1}, piece{3};
 };
 

@@ -33,6 +33,18 @@ void RecordPieces(const FlowSettings& s, arb_srcptr t, const LohnerSet& set, Ste
     }
     Multiply(w.tmp_m, set.linear, w.jc, prec);
     Multiply(w.jc, set.start, w.direct, prec);
+    if (set.tracked) {
+      // (J(tau) param_linear + Jp(tau)) q, the parameters' part of the mean-value form.
+      Multiply(w.tmp_m, set.param_linear, w.jcp, prec);
+      for (int c = 0; c < kDim; ++c) {
+        for (int j = 0; j < kParameters; ++j) {
+          JacobianAt(w.param_jacobian(c, j), w.over_box, c, kDim + j, p, tau, prec);
+          arb_add(w.jcp(c, j), w.jcp(c, j), w.param_jacobian(c, j), prec);
+        }
+      }
+      Multiply(w.jcp, set.param_start, w.param_tmp, prec);
+      for (int c = 0; c < kDim; ++c) arb_add(w.direct[c], w.direct[c], w.param_tmp[c], prec);
+    }
     Multiply(w.tmp_m, set.basis, w.jc, prec);
     Multiply(w.jc, set.coords, w.in_set, prec);
     Range* out[] = {&record.angle, &record.velocity};

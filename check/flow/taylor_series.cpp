@@ -36,8 +36,9 @@ void SineCosineGradientTerm(Series& s, int z, slong i, slong prec) {
   arb_mul(dc, dc, s.inverse[i], prec);
 }
 
-void SeedGradient(const Series& s, Series& out) {
-  for (int z = 0; z < kDim; ++z) {
+// The start state does not depend on the parameters: their gradients start at zero.
+void SeedGradient(const Series& s, int gradients, Series& out) {
+  for (int z = 0; z < gradients; ++z) {
     const slong o = z * kMaxTerms;
     arb_set_ui(out.dx[o], z == 0 ? 1 : 0);
     arb_set_ui(out.dv[o], z == 1 ? 1 : 0);
@@ -51,8 +52,12 @@ void SeedGradient(const Series& s, Series& out) {
 }  // namespace
 
 void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcptr v0, slong order,
-                    bool with_gradient, Series& s, slong prec) {
+                    bool with_gradient, Series& s, slong prec, Coefficients which) {
   const bool sine = eq.restoring() == Restoring::kSine;
+  const int gradients = eq.gradients();
+  arb_srcptr damping = eq.damping(which);
+  arb_srcptr amplitude = eq.forcing(which);
+  const bool unit_forcing = arb_is_one(amplitude);
   if (s.inverse_prec != prec) {
     for (slong n = 1; n < kMaxTerms; ++n) {
       arb_one(s.inverse[n]);
@@ -66,9 +71,9 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
   if (sine) arb_sin_cos(s.sin_x[0], s.cos_x[0], x0, prec);
   if (with_gradient) {
     if (sine) {
-      SeedGradient(s, s);
+      SeedGradient(s, gradients, s);
     } else {
-      for (int z = 0; z < kDim; ++z) {
+      for (int z = 0; z < gradients; ++z) {
         arb_set_ui(s.dx[z * kMaxTerms], z == 0 ? 1 : 0);
         arb_set_ui(s.dv[z * kMaxTerms], z == 1 ? 1 : 0);
       }
@@ -78,20 +83,29 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
   for (slong i = 0; i < order; ++i) {
     if (sine && i > 0) SineCosineTerm(s, i, prec);
     arb_srcptr g = sine ? s.sin_x[i] : s.x[i];
-    // (i+1) v_{i+1} = (cos t)_i - c v_i - g_i;  (i+1) x_{i+1} = v_i.
-    arb_mul(force, eq.damping(), s.v[i], prec);
+    // (i+1) v_{i+1} = A (cos t)_i - c v_i - g_i;  (i+1) x_{i+1} = v_i.
+    arb_mul(force, damping, s.v[i], prec);
     arb_add(force, force, g, prec);
-    arb_sub(force, s.forcing[i], force, prec);
+    if (unit_forcing) {
+      arb_sub(force, s.forcing[i], force, prec);
+    } else {
+      arb_neg(force, force);
+      arb_addmul(force, amplitude, s.forcing[i], prec);
+    }
     arb_mul(s.v[i + 1], force, s.inverse[i + 1], prec);
     arb_mul(s.x[i + 1], s.v[i], s.inverse[i + 1], prec);
     if (!with_gradient) continue;
-    for (int z = 0; z < kDim; ++z) {
+    for (int z = 0; z < gradients; ++z) {
       const slong o = z * kMaxTerms;
       if (sine && i > 0) SineCosineGradientTerm(s, z, i, prec);
       arb_srcptr dg = sine ? s.dsin_x[o + i] : s.dx[o + i];
-      arb_mul(force, eq.damping(), s.dv[o + i], prec);
+      // d/dz of A (cos t)_i - c v_i - g_i: the product rule gives -v_i for z = c and
+      // (cos t)_i for z = A besides -c dv_i - dg_i.
+      arb_mul(force, damping, s.dv[o + i], prec);
       arb_add(force, force, dg, prec);
       arb_neg(force, force);
+      if (z == kDim) arb_sub(force, force, s.v[i], prec);
+      if (z == kDim + 1) arb_add(force, force, s.forcing[i], prec);
       arb_mul(s.dv[o + i + 1], force, s.inverse[i + 1], prec);
       arb_mul(s.dx[o + i + 1], s.dv[o + i], s.inverse[i + 1], prec);
     }

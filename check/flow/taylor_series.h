@@ -1,8 +1,9 @@
 #pragma once
-// Normalised Taylor coefficients u^(i)(t)/i! of the solution of x' = v, v' = cos t - c v - g(x)
-// through a state at time t, optionally with their gradients with respect to that state (the
-// Taylor coefficients of the variational equation). Arguments may be balls: every coefficient then
-// encloses the coefficient of every solution through a point of the balls.
+// Normalised Taylor coefficients u^(i)(t)/i! of the solution of x' = v, v' = A cos t - c v - g(x)
+// through a state at time t, optionally with their gradients with respect to that state and,
+// when the equation tracks them, to the parameters c and A (the Taylor coefficients of the
+// variational equation). Arguments may be balls: every coefficient then encloses the coefficient
+// of every solution through a point of the balls, for every parameter of the parameter balls.
 #include <arb.h>
 
 #include "check/flow/balls.h"
@@ -14,11 +15,12 @@ namespace check::flow {
 struct Series {
   // Values: coefficient i at index i.
   BallArray x{kMaxTerms}, v{kMaxTerms};
-  // Gradients: d(coefficient i)/d(state component z) at index z * kMaxTerms + i.
-  BallArray dx{kDim * kMaxTerms}, dv{kDim * kMaxTerms};
+  // Gradients: d(coefficient i)/d(component z) at index z * kMaxTerms + i; z < kDim the state,
+  // z = kDim the damping, z = kDim + 1 the forcing.
+  BallArray dx{kGradients * kMaxTerms}, dv{kGradients * kMaxTerms};
   // Work arrays: sin and cos of x (and their gradients), cos t.
   BallArray sin_x{kMaxTerms}, cos_x{kMaxTerms}, forcing{kMaxTerms};
-  BallArray dsin_x{kDim * kMaxTerms}, dcos_x{kDim * kMaxTerms};
+  BallArray dsin_x{kGradients * kMaxTerms}, dcos_x{kGradients * kMaxTerms};
   BallArray tmp{2};
   // Balls around 1/n for n < kMaxTerms (multiplying by them is cheaper than dividing by n),
   // filled for the precision `inverse_prec`.
@@ -31,8 +33,10 @@ struct Series {
   }
 };
 
-// Coefficients 0..order (order < kMaxTerms) of the solution through (x0, v0) at time t.
+// Coefficients 0..order (order < kMaxTerms) of the solution through (x0, v0) at time t, for the
+// parameters `which`; gradients in eq.gradients() components.
 void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcptr v0, slong order,
-                    bool with_gradient, Series& out, slong prec);
+                    bool with_gradient, Series& out, slong prec,
+                    Coefficients which = Coefficients::kOverBox);
 
 }  // namespace check::flow

@@ -140,5 +140,120 @@ TEST(BisectionTree, LeavesTileTheStartingBox) {
   }
 }
 
+// Version 2: the tree's nodes have four components.
+const ParameterBox kParameters{Bounds{0.0999, 0.1001}, Bounds{0.99, 1.01}};
+
+std::string WithRecords2(const std::vector<std::string>& records, const ParameterBox& p = kParameters) {
+  std::string text = check_test::Header2("Cond11", p);
+  for (const std::string& r : records) text += r + "\n";
+  return text + "end " + std::to_string(records.size()) + "\n";
+}
+
+bool SameParameterBox(const ParameterBox& a, double c_lo, double c_hi, double a_lo, double a_hi) {
+  return SameParameters(a, ParameterBox{Bounds{c_lo, c_hi}, Bounds{a_lo, a_hi}});
+}
+
+TEST(BisectionTree, ParameterCutsSplitTheParameterBox) {
+  const TreeResult t = Walk(WithRecords2({"cut 3 " + Hex(0.1), "cut 4 " + Hex(1.0), "leaf consequence",
+                                          "cut 1 " + Hex(3.14), "leaf consequence", "leaf condition",
+                                          "leaf consequence"}));
+  ASSERT_TRUE(t.ok) << t.error;
+  ASSERT_EQ(t.leaves.size(), 4u);
+  EXPECT_EQ(t.cuts, 3);
+  // Upper damping half first; inside it the upper forcing half first.
+  EXPECT_TRUE(Same(t.leaves[0].box, StartingBox()));
+  EXPECT_TRUE(SameParameterBox(t.leaves[0].parameters, 0.1, 0.1001, 1.0, 1.01));
+  EXPECT_TRUE(Same(t.leaves[1].box, DoubleBox{3.14, 6.28, -2, 2}));
+  EXPECT_TRUE(SameParameterBox(t.leaves[1].parameters, 0.1, 0.1001, 0.99, 1.0));
+  EXPECT_TRUE(Same(t.leaves[2].box, DoubleBox{0, 3.14, -2, 2}));
+  EXPECT_TRUE(SameParameterBox(t.leaves[2].parameters, 0.1, 0.1001, 0.99, 1.0));
+  EXPECT_EQ(t.leaves[2].claim, Claim::Condition);
+  EXPECT_TRUE(Same(t.leaves[3].box, StartingBox()));
+  EXPECT_TRUE(SameParameterBox(t.leaves[3].parameters, 0.0999, 0.1, 0.99, 1.01));
+  EXPECT_EQ(t.leaves[3].line, 11);
+  // A version 1 tree has the default parameters at every leaf.
+  const TreeResult one = Walk(WithRecords({"cut 1 " + Hex(3.14), "leaf condition", "leaf condition"}));
+  ASSERT_TRUE(one.ok);
+  for (const Leaf& l : one.leaves) EXPECT_TRUE(SameParameters(l.parameters, DefaultParameters()));
+}
+
+TEST(BisectionTree, ParameterCutsMustLieStrictlyInsideTheirNode) {
+  const double c_up = std::nextafter(0.1, 1.0);
+  const std::string leaves2 = "leaf condition";
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    bool ok;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {"damping cut at its lower end", {"cut 3 " + Hex(0.0999), leaves2, leaves2}, false, 5},
+      {"damping cut at its upper end", {"cut 3 " + Hex(0.1001), leaves2, leaves2}, false, 5},
+      {"damping cut outside", {"cut 3 " + Hex(0.2), leaves2, leaves2}, false, 5},
+      {"damping cut one ulp inside", {"cut 3 " + Hex(std::nextafter(0.0999, 1.0)), leaves2, leaves2}, true, 0},
+      {"forcing cut at its lower end", {"cut 4 " + Hex(0.99), leaves2, leaves2}, false, 5},
+      {"forcing cut at its upper end", {"cut 4 " + Hex(1.01), leaves2, leaves2}, false, 5},
+      {"forcing cut at a damping value", {"cut 4 " + Hex(0.1), leaves2, leaves2}, false, 5},
+      {"forcing cut one ulp inside", {"cut 4 " + Hex(std::nextafter(1.01, 0.0)), leaves2, leaves2}, true, 0},
+      // Inside the root's damping interval but not inside the lower half's.
+      {"damping cut moved into the other half",
+       {"cut 3 " + Hex(0.1), leaves2, "cut 3 " + Hex(c_up), leaves2, leaves2}, false, 7},
+      {"damping cut on the edge of its half", {"cut 3 " + Hex(0.1), "cut 3 " + Hex(0.1), leaves2, leaves2, leaves2}, false, 6},
+      {"forcing cut inside a damping half", {"cut 3 " + Hex(0.1), "cut 4 " + Hex(1.0), leaves2, leaves2, leaves2}, true, 0},
+      // A state cut is checked against the state box whatever the parameter cuts.
+      {"angle cut outside under a parameter cut", {"cut 4 " + Hex(1.0), "cut 1 " + Hex(7.0), leaves2, leaves2, leaves2}, false, 6},
+  };
+  for (const Case& c : cases) {
+    const TreeResult t = Walk(WithRecords2(c.records));
+    EXPECT_EQ(t.ok, c.ok) << c.what << ": " << t.error;
+    if (!c.ok) {
+      EXPECT_EQ(t.error_line, c.line) << c.what;
+      EXPECT_TRUE(t.has_box) << c.what;
+    }
+  }
+  // A point parameter cannot be cut at all.
+  const ParameterBox point{Bounds{0.1, 0.1}, Bounds{1.0, 1.0}};
+  for (const char* dim : {"3", "4"}) {
+    const TreeResult t = Walk(WithRecords2({std::string("cut ") + dim + " " + Hex(dim[0] == '3' ? 0.1 : 1.0),
+                                            leaves2, leaves2}, point));
+    EXPECT_FALSE(t.ok) << dim;
+    EXPECT_EQ(t.error_line, 5) << dim;
+  }
+}
+
+TEST(BisectionTree, LeavesTileTheRootInFourComponents) {
+  // Cut the damping and forcing as well as the state, to depth 6: the
+  // leaves' volumes add up to the root's and no two overlap.
+  const check_test::Built built = check_test::BuildCertificate2(
+      "Cond11", kParameters, [](const check_test::Box4&, int depth) -> check_test::Decision {
+        if (depth >= 6) return {Claim::Consequence, 0};
+        return {std::nullopt, 1 + (depth * 3) % 4};
+      });
+  const TreeResult t = Walk(built.text);
+  ASSERT_TRUE(t.ok) << t.error;
+  EXPECT_EQ(static_cast<int>(t.leaves.size()) + t.cuts, built.records);
+  const auto volume = [](const Leaf& l) -> Rational {
+    return (Rational(l.box.x_hi) - l.box.x_lo) * (Rational(l.box.y_hi) - l.box.y_lo) *
+           (Rational(l.parameters.damping.hi) - l.parameters.damping.lo) *
+           (Rational(l.parameters.forcing.hi) - l.parameters.forcing.lo);
+  };
+  Rational total = 0;
+  for (const Leaf& l : t.leaves) total += volume(l);
+  const Leaf root{0, StartingBox(), Claim::Consequence, kParameters};
+  EXPECT_EQ(total, volume(root));
+  const auto apart = [](Bounds a, Bounds b) { return a.hi <= b.lo || b.hi <= a.lo; };
+  for (size_t i = 0; i < t.leaves.size(); ++i) {
+    for (size_t j = i + 1; j < t.leaves.size(); ++j) {
+      const Leaf& a = t.leaves[i];
+      const Leaf& b = t.leaves[j];
+      const bool disjoint = apart({a.box.x_lo, a.box.x_hi}, {b.box.x_lo, b.box.x_hi}) ||
+                            apart({a.box.y_lo, a.box.y_hi}, {b.box.y_lo, b.box.y_hi}) ||
+                            apart(a.parameters.damping, b.parameters.damping) ||
+                            apart(a.parameters.forcing, b.parameters.forcing);
+      ASSERT_TRUE(disjoint) << "leaves at lines " << a.line << " and " << b.line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace check

@@ -66,6 +66,61 @@ inline Built BuildCertificate(const std::string& statement, const LeafRule& rule
   return b;
 }
 
+// Version 2: boxes of four components (angle, velocity, damping, forcing).
+struct Box4 {
+  DoubleBox state;
+  check::ParameterBox parameters;
+};
+
+// What a box becomes: a leaf with a claim, or else cut at the midpoint of
+// component dim (1 angle, 2 velocity, 3 damping, 4 forcing).
+struct Decision {
+  std::optional<Claim> claim;
+  int dim = 0;
+};
+using LeafRule4 = std::function<Decision(const Box4& box, int depth)>;
+
+inline double& Bound4(Box4& b, int dim, bool upper) {
+  switch (dim) {
+    case 1: return upper ? b.state.x_hi : b.state.x_lo;
+    case 2: return upper ? b.state.y_hi : b.state.y_lo;
+    case 3: return upper ? b.parameters.damping.hi : b.parameters.damping.lo;
+    default: return upper ? b.parameters.forcing.hi : b.parameters.forcing.lo;
+  }
+}
+
+inline void Grow4(const Box4& box, int depth, const LeafRule4& rule, std::ostringstream& out, int* records) {
+  ++*records;
+  const Decision d = rule(box, depth);
+  if (d.claim) {
+    out << (*d.claim == Claim::Condition ? "leaf condition\n" : "leaf consequence\n");
+    return;
+  }
+  Box4 lower = box, upper = box;
+  const double lo = Bound4(lower, d.dim, false), hi = Bound4(lower, d.dim, true);
+  const double mid = lo + (hi - lo) / 2;
+  out << "cut " << d.dim << " " << Hex(mid) << "\n";
+  Bound4(lower, d.dim, true) = mid;
+  Bound4(upper, d.dim, false) = mid;
+  Grow4(upper, depth + 1, rule, out, records);
+  Grow4(lower, depth + 1, rule, out, records);
+}
+
+inline std::string Header2(const std::string& statement, const check::ParameterBox& p) {
+  const DoubleBox r = check::StartingBox();
+  return "pendulum-certificate 2\nstatement " + statement + "\nparameters " + Hex(p.damping.lo) + " " +
+         Hex(p.damping.hi) + " " + Hex(p.forcing.lo) + " " + Hex(p.forcing.hi) + "\nroot " + Hex(r.x_lo) + " " +
+         Hex(r.x_hi) + " " + Hex(r.y_lo) + " " + Hex(r.y_hi) + "\n";
+}
+
+inline Built BuildCertificate2(const std::string& statement, const check::ParameterBox& p, const LeafRule4& rule) {
+  std::ostringstream body;
+  Built b;
+  Grow4(Box4{check::StartingBox(), p}, 0, rule, body, &b.records);
+  b.text = Header2(statement, p) + body.str() + "end " + std::to_string(b.records) + "\n";
+  return b;
+}
+
 // A certificate in the prover's manner: a box the Condition misses is a
 // "leaf condition"; one on which it may hold is cut until `depth`, then
 // claimed "leaf consequence".
@@ -82,7 +137,7 @@ inline Built ProverLikeCertificate(check::Statement s, int depth) {
 // An image centred at (cx, cy) whose half-width grows with the box: 0.05 plus
 // half the wider side. Like a real enclosure, it is tight only on small boxes.
 inline check::PeriodMapFunction WideningMap(double cx, double cy) {
-  return [cx, cy](Bounds a, Bounds v, bool) {
+  return [cx, cy](Bounds a, Bounds v, const check::ParameterBox&, bool) {
     const double r = 0.05 + 0.5 * std::fmax(a.hi - a.lo, v.hi - v.lo);
     MapImage m;
     m.ok = true;
@@ -95,7 +150,7 @@ inline check::PeriodMapFunction WideningMap(double cx, double cy) {
 // Always the same image, with the given trajectory pieces.
 inline check::PeriodMapFunction FixedMap(Bounds angle, Bounds velocity,
                                          std::vector<check::TrajectoryPiece> steps = {}) {
-  return [=](Bounds, Bounds, bool) {
+  return [=](Bounds, Bounds, const check::ParameterBox&, bool) {
     MapImage m;
     m.ok = true;
     m.angle = angle;
@@ -106,7 +161,7 @@ inline check::PeriodMapFunction FixedMap(Bounds angle, Bounds velocity,
 }
 
 inline check::PeriodMapFunction FailingMap() {
-  return [](Bounds, Bounds, bool) {
+  return [](Bounds, Bounds, const check::ParameterBox&, bool) {
     MapImage m;
     m.why = "stand-in map refuses";
     return m;

@@ -74,7 +74,7 @@ TEST(CertificateReader, RefusesDeparturesFromTheFormat) {
       {"empty file", "", 1},
       {"garbage", "\x7f" "ELF\x02\x01\x01", 1},
       {"text without line end", "pendulum-certificate 1", 1},
-      {"wrong version", Edit("certificate 1", "certificate 2"), 1},
+      {"unknown version", Edit("certificate 1", "certificate 3"), 1},
       {"version with trailing space", Edit("certificate 1\n", "certificate 1 \n"), 1},
       {"only the version line", "pendulum-certificate 1\n", 2},
       {"unknown statement", Edit("Cond11", "Cond14"), 2},
@@ -93,7 +93,6 @@ TEST(CertificateReader, RefusesDeparturesFromTheFormat) {
       {"carriage return", Edit("leaf consequence\n", "leaf consequence\r\n"), 5},
       {"byte outside ASCII", Edit("leaf consequence", "leaf cons\xc3\xa9quence"), 5},
       {"unknown claim", Edit("leaf consequence", "leaf maybe"), 5},
-      {"cut on a third component", Edit("cut 2", "cut 3"), 6},
       {"cut without a value", Edit("cut 2 0x0p+0", "cut 2"), 6},
       {"cut with decimal value", Edit("cut 2 0x0p+0", "cut 2 0.0"), 6},
       {"unknown record", Edit("leaf condition\nleaf", "split 1 0x1p+0\nleaf"), 7},
@@ -106,6 +105,103 @@ TEST(CertificateReader, RefusesDeparturesFromTheFormat) {
       {"empty line after the end line", kExample + "\n", 10},
       {"missing end line", kExample.substr(0, kExample.find("end 5")), 9},
       {"truncated inside a line", kExample.substr(0, kExample.size() - 3), 9},
+  };
+  for (const Case& c : cases) {
+    const ReadResult r = ReadCertificate(c.text);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.error_line, c.line) << c.what << ": " << r.error;
+    EXPECT_FALSE(r.error.empty()) << c.what;
+  }
+}
+
+// The format's version 2 example: one cut in the damping.
+const std::string kExample2 =
+    "pendulum-certificate 2\n"
+    "statement Cond11\n"
+    "parameters 0x1.95810624dd2f1p-4 0x1.9db22d0e56042p-4 0x1p+0 0x1p+0\n"
+    "root 0x0p+0 0x1.91eb851eb851fp+2 -0x1p+1 0x1p+1\n"
+    "cut 3 0x1.999999999999ap-4\n"
+    "leaf consequence\n"
+    "leaf consequence\n"
+    "end 3\n";
+
+TEST(CertificateReader, ReadsTheVersion2Example) {
+  const ReadResult r = ReadCertificate(kExample2);
+  ASSERT_TRUE(r.ok) << r.error_line << ": " << r.error;
+  const Certificate& c = r.certificate;
+  EXPECT_EQ(c.version, 2);
+  EXPECT_EQ(c.parameters_line, 3);
+  EXPECT_EQ(c.parameters.damping.lo, 0x1.95810624dd2f1p-4);
+  EXPECT_EQ(c.parameters.damping.hi, 0x1.9db22d0e56042p-4);
+  EXPECT_EQ(c.parameters.forcing.lo, 1.0);
+  EXPECT_EQ(c.parameters.forcing.hi, 1.0);
+  EXPECT_EQ(c.root_line, 4);
+  EXPECT_EQ(c.root.x_hi, 6.28);
+  ASSERT_EQ(c.records.size(), 3u);
+  EXPECT_EQ(c.records[0].dim, 3);
+  EXPECT_EQ(c.records[0].value, 0.1);
+  EXPECT_EQ(c.records[0].line, 5);
+  EXPECT_EQ(c.end_line, 8);
+  // Every component may be cut in version 2.
+  for (const char* dim : {"1", "2", "4"}) {
+    std::string text = kExample2;
+    text.replace(text.find("cut 3"), 5, std::string("cut ") + dim);
+    const ReadResult other = ReadCertificate(text);
+    ASSERT_TRUE(other.ok) << dim << ": " << other.error;
+    EXPECT_EQ(other.certificate.records[0].dim, dim[0] - '0');
+  }
+  // Version 1 has the default parameters and no parameters line.
+  const ReadResult one = ReadCertificate(kExample);
+  ASSERT_TRUE(one.ok);
+  EXPECT_EQ(one.certificate.version, 1);
+  EXPECT_EQ(one.certificate.parameters_line, 0);
+  EXPECT_TRUE(SameParameters(one.certificate.parameters, DefaultParameters()));
+  EXPECT_EQ(one.certificate.parameters.damping.lo, 0x1.9999999999999p-4);
+  EXPECT_EQ(one.certificate.parameters.damping.hi, 0x1.999999999999ap-4);
+}
+
+std::string Edit2(const std::string& from, const std::string& to) {
+  std::string text = kExample2;
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+TEST(CertificateReader, RefusesDeparturesFromVersion2) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const std::string parameters = "parameters 0x1.95810624dd2f1p-4 0x1.9db22d0e56042p-4 0x1p+0 0x1p+0\n";
+  const std::vector<Case> cases = {
+      {"parameters line missing", Edit2(parameters, ""), 3},
+      {"parameters line duplicated", Edit2(parameters, parameters + parameters), 4},
+      {"parameters line repeated among the records", Edit2("leaf consequence\nleaf", "leaf consequence\n" + parameters + "leaf"), 7},
+      {"parameters after the root", Edit2(parameters + "root 0x0p+0 0x1.91eb851eb851fp+2 -0x1p+1 0x1p+1\n",
+                                          "root 0x0p+0 0x1.91eb851eb851fp+2 -0x1p+1 0x1p+1\n" + parameters), 3},
+      {"truncated after the statement", kExample2.substr(0, kExample2.find("parameters")), 3},
+      {"parameters with three bounds", Edit2(" 0x1p+0 0x1p+0\n", " 0x1p+0\n"), 3},
+      {"parameters with five bounds", Edit2(" 0x1p+0 0x1p+0\n", " 0x1p+0 0x1p+0 0x1p+0\n"), 3},
+      {"parameters in decimal", Edit2("0x1p+0 0x1p+0\n", "1 1\n"), 3},
+      {"parameters non-canonical hex", Edit2("0x1p+0 0x1p+0\n", "0x2p-1 0x1p+0\n"), 3},
+      {"parameters with trailing zero", Edit2("0x1p+0 0x1p+0\n", "0x1.0p+0 0x1p+0\n"), 3},
+      {"parameters upper-case", Edit2("0x1.95810624dd2f1p-4", "0X1.95810624DD2F1P-4"), 3},
+      {"parameters infinite", Edit2("0x1p+0 0x1p+0\n", "0x1p+0 inf\n"), 3},
+      {"parameters NaN", Edit2("0x1p+0 0x1p+0\n", "nan 0x1p+0\n"), 3},
+      {"parameters reversed", Edit2("0x1.95810624dd2f1p-4 0x1.9db22d0e56042p-4", "0x1.9db22d0e56042p-4 0x1.95810624dd2f1p-4"), 3},
+      {"parameters with a double space", Edit2("parameters 0x1", "parameters  0x1"), 3},
+      {"parameters with a trailing space", Edit2("0x1p+0 0x1p+0\n", "0x1p+0 0x1p+0 \n"), 3},
+      {"parameters misspelt", Edit2("parameters", "parameter"), 3},
+      {"cut on a fifth component", Edit2("cut 3", "cut 5"), 5},
+      {"cut on component zero", Edit2("cut 3", "cut 0"), 5},
+      {"cut with a two-digit component", Edit2("cut 3", "cut 03"), 5},
+      {"cut value non-canonical", Edit2("0x1.999999999999ap-4", "0x3.3333333333334p-5"), 5},
+      {"version 1 with a parameters line", Edit("statement Cond11\n", "statement Cond11\n" + parameters), 3},
+      {"version 1 with a parameters record", Edit("leaf condition\nleaf", "leaf condition\n" + parameters + "leaf"), 8},
+      {"version 1 cut on the damping", Edit("cut 2", "cut 3"), 6},
+      {"version 1 cut on the forcing", Edit("cut 2", "cut 4"), 6},
+      {"text after the end line", kExample2 + "leaf condition\n", 9},
   };
   for (const Case& c : cases) {
     const ReadResult r = ReadCertificate(c.text);

@@ -110,7 +110,7 @@ class ProofOracle {
       const DoubleBox& b = leaf.box;
       if (!ConditionMayHold(statement_, ExactBoxOf(b.x_lo, b.x_hi, b.y_lo, b.y_hi))) continue;
       if (leaf.condition) return Fail("leaf condition on a box that meets the Condition");
-      const MapImage m = kMap(Bounds{b.x_lo, b.x_hi}, Bounds{b.y_lo, b.y_hi}, false);
+      const MapImage m = kMap(Bounds{b.x_lo, b.x_hi}, Bounds{b.y_lo, b.y_hi}, DefaultParameters(), false);
       const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
       if (!ConsequenceHolds(statement_, image, {}).holds) return Fail("Consequence fails on a leaf");
     }

@@ -3,6 +3,7 @@
 // program, and damaged or false ones are rejected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "certificate_builder.h"
 #include "check/consequences.h"
 #include "check/leaf_check.h"
+#include "check/parameter_option.h"
 #include "check/real_period_map.h"
 #include "tests/support/scratch_dir.h"
 
@@ -20,18 +22,68 @@ namespace {
 check_test::Built RealCertificate(Statement s) {
   return check_test::BuildCertificate(NameOf(s), [s](const DoubleBox& b, int depth) -> std::optional<Claim> {
     if (!ConditionMayHold(s, ExactBoxOf(b.x_lo, b.x_hi, b.y_lo, b.y_hi))) return Claim::Condition;
-    const MapImage m = RealPeriodMap({b.x_lo, b.x_hi}, {b.y_lo, b.y_hi}, s == Statement::Cond4);
+    const MapImage m = RealPeriodMap({b.x_lo, b.x_hi}, {b.y_lo, b.y_hi}, DefaultParameters(), s == Statement::Cond4);
     const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
     if (depth >= 24 || (m.ok && ConsequenceHolds(s, image, m.steps).holds)) return Claim::Consequence;
     return std::nullopt;
   });
 }
 
+// The same for a parameter box: the damping and the forcing are cut once at
+// the top, then the state only.
+check_test::Built RealCertificate2(Statement s, const ParameterBox& p) {
+  return check_test::BuildCertificate2(
+      NameOf(s), p, [s](const check_test::Box4& node, int depth) -> check_test::Decision {
+        const DoubleBox& b = node.state;
+        if (depth < 2) return {std::nullopt, 3 + depth};
+        if (!ConditionMayHold(s, ExactBoxOf(b.x_lo, b.x_hi, b.y_lo, b.y_hi))) return {Claim::Condition, 0};
+        const MapImage m = RealPeriodMap({b.x_lo, b.x_hi}, {b.y_lo, b.y_hi}, node.parameters, s == Statement::Cond4);
+        const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
+        if (depth >= 24 || (m.ok && ConsequenceHolds(s, image, m.steps).holds)) return {Claim::Consequence, 0};
+        return {std::nullopt, b.x_hi - b.x_lo >= b.y_hi - b.y_lo ? 1 : 2};
+      });
+}
+
+// Cond11 for c in [0.09995, 0.10005], A in [0.99995, 1.00005] (as the options enclose them).
+ParameterBox NarrowBox() {
+  ParameterBox p;
+  std::string why;
+  EXPECT_TRUE(ParseParameterOption("--damping", "0.09995:0.10005", &p.damping, &why));
+  EXPECT_TRUE(ParseParameterOption("--forcing", "0.99995:1.00005", &p.forcing, &why));
+  return p;
+}
+
+// A leaf whose Consequence holds for c = 1/10, A = 1 fails for a wide
+// parameter box: the real map's image depends on the leaf's parameters.
+TEST(RealFlow, ImageOfALeafDependsOnItsParameterBox) {
+  const Leaf point{1, DoubleBox{0x1.4cd70a3d70a3fp+1, 0x1.4e68f5c28f5c4p+1, 0x0p+0, 0x1p-7}, Claim::Consequence};
+  ASSERT_TRUE(VerifyLeaf(Statement::Cond12, point, RealPeriodMap, LeafSettings{0}).ok);
+  Leaf wide = point;
+  wide.parameters = ParameterBox{Bounds{0.099, 0.101}, Bounds{0.99, 1.01}};
+  const LeafOutcome o = VerifyLeaf(Statement::Cond12, wide, RealPeriodMap, LeafSettings{0});
+  EXPECT_FALSE(o.ok);
+  // Split further, it is settled.
+  const LeafOutcome split = VerifyLeaf(Statement::Cond12, wide, RealPeriodMap, LeafSettings{12});
+  EXPECT_TRUE(split.ok) << split.why;
+  EXPECT_GT(split.extra_pieces, 0);
+  // On a small state box the damping widens the image most, and it has no
+  // share for a point parameter: the splitting then halves the damping.
+  const Bounds angle{2.6, 2.6001}, velocity{0.001, 0.0011};
+  const MapImage m = RealPeriodMap(angle, velocity, wide.parameters, false);
+  ASSERT_TRUE(m.ok && m.has_shares);
+  EXPECT_GT(m.shares[2], 3 * std::max(m.shares[0], m.shares[1]));
+  EXPECT_GT(m.shares[3], 0.0);
+  const MapImage at_point = RealPeriodMap(angle, velocity, DefaultParameters(), false);
+  ASSERT_TRUE(at_point.ok && at_point.has_shares);
+  EXPECT_EQ(at_point.shares[2], 0.0);
+  EXPECT_EQ(at_point.shares[3], 0.0);
+}
+
 TEST(RealFlow, Cond4LeafNeedsItsTrajectory) {
   // A box at the right end of R whose image reaches a moved copy of R: only
   // the trajectory enclosures settle it.
   const Leaf leaf{1, DoubleBox{0x1.1775c28f5c29p+2, 0x1.1a9999999999ap+2, 0x1.3p+0, 0x1.38p+0}, Claim::Consequence};
-  const MapImage m = RealPeriodMap({leaf.box.x_lo, leaf.box.x_hi}, {leaf.box.y_lo, leaf.box.y_hi}, true);
+  const MapImage m = RealPeriodMap({leaf.box.x_lo, leaf.box.x_hi}, {leaf.box.y_lo, leaf.box.y_hi}, DefaultParameters(), true);
   ASSERT_TRUE(m.ok) << m.why;
   const ExactBox image = ExactBoxOf(m.angle.lo, m.angle.hi, m.velocity.lo, m.velocity.hi);
   EXPECT_FALSE(ConsequenceHolds(Statement::Cond4, image, {}).holds);
@@ -46,8 +98,8 @@ TEST(RealFlow, Cond4LeafNeedsItsTrajectory) {
 // checker had to halve this leaf; with the polygon it settles it whole.
 TEST(RealFlow, ThinImageIsSettledWithoutSplitting) {
   const Leaf leaf{1, DoubleBox{0x1.4cd70a3d70a3fp+1, 0x1.4e68f5c28f5c4p+1, 0x0p+0, 0x1p-7}, Claim::Consequence};
-  const PeriodMapFunction box_only = [](Bounds a, Bounds v, bool steps) {
-    MapImage m = RealPeriodMap(a, v, steps);
+  const PeriodMapFunction box_only = [](Bounds a, Bounds v, const ParameterBox& p, bool steps) {
+    MapImage m = RealPeriodMap(a, v, p, steps);
     m.has_zonotope = false;
     return m;
   };
@@ -103,6 +155,34 @@ TEST_F(CheckProgram, VerifiesRealProofsAndRejectsDamagedOnes) {
   Write("Result/Cond11.cert", check_test::Join(lines));
   EXPECT_EQ(Run(), 1) << report_;
   EXPECT_NE(report_.find("Cond11: rejected"), std::string::npos) << report_;
+}
+
+// A proof for a parameter box, made with the checker's own numerics: verified
+// for that box, rejected when its parameters line is widened afterwards, and
+// a version 1 proof is rejected for the box.
+TEST_F(CheckProgram, VerifiesAVersion2ProofForItsParameterBox) {
+  const check_test::Built cond11 = RealCertificate2(Statement::Cond11, NarrowBox());
+  Write("Result/Cond11.cert", cond11.text);
+  const std::string box = "--damping 0.09995:0.10005 --forcing 0.99995:1.00005";
+  EXPECT_EQ(Run(box), 0) << report_;
+  EXPECT_NE(report_.find("Cond11: verified for c in [0.09995, 0.10005], A in [0.9999499999999999, 1.00005]"),
+            std::string::npos)
+      << report_;
+
+  std::vector<std::string> lines = check_test::Lines(cond11.text);
+  ASSERT_EQ(lines[2].rfind("parameters ", 0), 0u);
+  const ParameterBox p = NarrowBox();
+  lines[2] = "parameters " + check_test::Hex(p.damping.lo) + " " + check_test::Hex(0.1001) + " " +
+             check_test::Hex(p.forcing.lo) + " " + check_test::Hex(p.forcing.hi);
+  Write("Result/Cond11.cert", check_test::Join(lines));
+  EXPECT_EQ(Run(box), 1) << report_;
+  EXPECT_NE(report_.find("Cond11: rejected at line 3: the parameters line is not the box asked for"),
+            std::string::npos)
+      << report_;
+
+  Write("Result/Cond11.cert", RealCertificate(Statement::Cond11).text);
+  EXPECT_EQ(Run(box), 1) << report_;
+  EXPECT_NE(report_.find("Cond11: rejected at line 1: a version 1 certificate"), std::string::npos) << report_;
 }
 
 TEST_F(CheckProgram, RejectsAFalseClaimOnTheWholeBox) {

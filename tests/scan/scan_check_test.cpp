@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "check/scan_check.h"
@@ -26,7 +25,7 @@ namespace {
 // Accepts a certificate of the stand-in prover; rejects the one of the
 // statement `refused` that holds the text `in_cell`.
 check::CellCertificateCheck StandIn(const std::string& refused = "", const std::string& in_cell = "") {
-  return [refused, in_cell](const std::string& text, const check::ParameterBox&) {
+  return [refused, in_cell](const std::string& text, const check::CellParameters&) {
     check::CertificateOutcome o;
     const std::size_t at = text.find("statement ");
     const std::string name = at == std::string::npos ? "" : text.substr(at + 10, text.find('\n', at) - at - 10);
@@ -61,11 +60,11 @@ class ScanCheck : public ScratchDirTest {
     return status;
   }
 
-  // The journal's first line of a proved cell, and its cell name.
-  std::string ProvedLine(std::string* id) {
+  // The journal's line of the proved cell after `skip` others, and its name.
+  std::string ProvedLine(std::string* id, int skip = 0) {
     std::istringstream journal(Slurp("s/journal"));
     for (std::string line; std::getline(journal, line);) {
-      if (line.find(" proved damping ") != std::string::npos) {
+      if (line.find(" proved damping ") != std::string::npos && skip-- == 0) {
         *id = line.substr(5, line.find(' ', 5) - 5);
         return line;
       }
@@ -109,15 +108,20 @@ TEST_F(ScanCheck, ACellWithoutAVerifiedCertificateForItsBoxIsNotProved) {
   } cases[] = {
       {"a damaged journal line", [&] { ReplaceInJournal(line, line.substr(0, 20) + "X" + line.substr(21)); },
        StandIn(), "damaged journal line"},
-      {"a forged line with another box and a fresh CRC",
+      {"a forged line with another proved cell's box, its certificates and a fresh CRC",
        [&] {
-         const std::string body = line.substr(0, line.rfind(" crc "));
-         const std::string forged_body = std::regex_replace(body, std::regex("forcing 0x[^:]+:"), "forcing 0x1p-1:",
-                                                            std::regex_constants::format_first_only);
-         const std::string forged = WithJournalCrc(forged_body);
+         std::string other_id;
+         const std::string other = ProvedLine(&other_id, 1);
+         const auto bounds = [](const std::string& l) {
+           return l.substr(l.find(" damping "), l.find(" examined ") - l.find(" damping "));
+         };
+         std::string body = line.substr(0, line.rfind(" crc "));
+         body.replace(body.find(bounds(line)), bounds(line).size(), bounds(other));
+         const std::string forged = WithJournalCrc(body);
          ReplaceInJournal(line, forged.substr(0, forged.size() - 1));
+         fs::copy("s/cells/" + other_id, "s/cells/" + id, fs::copy_options::overwrite_existing);
        },
-       StandIn(), "not the cell's box"},
+       StandIn(), "its bounds are not the cell's box"},
       {"a missing certificate", [&] { fs::remove("s/cells/" + id + "/Cond33.cert.gz"); }, StandIn(), "missing"},
       {"a cut gzip file",
        [&] {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -24,14 +25,14 @@ const std::vector<std::string> kSmall = {"--grid", "4x4", "--min-cell", "1/16", 
 
 // Starts the program with the args; each cell takes delay_ms. Standard error
 // goes to err.txt, standard input is /dev/null.
-pid_t Start(const std::vector<std::string>& args, int delay_ms) {
+pid_t Start(const std::vector<std::string>& args, int delay_ms, const char* exe = PENDULUM_SCAN_FAKE_EXE) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("PENDULUM_SCAN_FAKE_DELAY_MS", std::to_string(delay_ms).c_str(), 1);
     if (!freopen("/dev/null", "r", stdin) || !freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) {
       _exit(99);
     }
-    std::vector<char*> argv = {const_cast<char*>(PENDULUM_SCAN_FAKE_EXE)};
+    std::vector<char*> argv = {const_cast<char*>(exe)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
@@ -116,6 +117,42 @@ TEST_F(ScanProcess, OffATerminalEveryCellIsOnePlainLine) {
   EXPECT_NE(err.find("All ten statements hold for every c in [0.095, 0.105] and A in [0.99, 1.01]."),
             std::string::npos)
       << err;
+}
+
+// The real prover, one cheap statement, cells of 0.001 x 0.005 around (0.1, 1):
+// killed at a random moment and resumed with other workers, the scan ends
+// with the certificates and scan.json of a one-worker scan run in one go.
+TEST(RealScanProcess, KilledAndResumedWithOtherWorkersGivesTheSameProof) {
+  char pattern[] = "/tmp/pendulum-scan-real-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern, previous = fs::current_path();
+  fs::current_path(dir);
+  const std::vector<std::string> scan = {"--damping", "0.099:0.101", "--forcing", "0.99:1.01", "--grid", "2x2",
+                                         "--min-cell", "1/4", "--only", "Cond11"};
+  ASSERT_EQ(Wait(Start(With(scan, {"--jobs", "1", "--out", "whole"}), 0, PENDULUM_SCAN_EXE)), 0) << Slurp("err.txt");
+  std::mt19937 random(std::random_device{}());
+  const pid_t pid = Start(With(scan, {"--jobs", "3", "--out", "killed"}), 0, PENDULUM_SCAN_EXE);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 150));
+  kill(pid, SIGKILL);
+  Wait(pid);
+  ASSERT_EQ(Wait(Start(With(scan, {"--jobs", "5", "--out", "killed", "--resume"}), 0, PENDULUM_SCAN_EXE)), 0)
+      << Slurp("err.txt");
+  EXPECT_EQ(WithoutTimes(Slurp("killed/scan.json")), WithoutTimes(Slurp("whole/scan.json")));
+  const auto whole = scan_test::Certificates("whole");
+  EXPECT_EQ(scan_test::Certificates("killed"), whole);
+  EXPECT_EQ(whole.size(), 4u);
+#ifdef PENDULUM_CHECK_EXE
+  // The independent checker verifies the resumed scan: each cell's certificate
+  // for its box, and the theorem.
+  const std::string command = std::string(PENDULUM_CHECK_EXE) + " --jobs 4 --scan killed > check.txt 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << Slurp("check.txt");
+  EXPECT_NE(Slurp("check.txt").find("4 proved cells verified, 0 rejected"), std::string::npos) << Slurp("check.txt");
+  EXPECT_NE(Slurp("check.txt").find("covered by verified cells"), std::string::npos) << Slurp("check.txt");
+  const std::string with_box = std::string(PENDULUM_CHECK_EXE) + " --damping 0.11 --scan killed > /dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(with_box.c_str())), 2);
+#endif
+  fs::current_path(previous);
+  fs::remove_all(dir);
 }
 
 }  // namespace

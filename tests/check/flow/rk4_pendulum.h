@@ -28,4 +28,26 @@ inline void Rk4Pendulum(long double t0, long double duration, long double& x, lo
   }
 }
 
+// The same for x'' + c x' + sin x = A cos t.
+inline void Rk4Pendulum(long double t0, long double duration, long double& x, long double& v,
+                        long double c, long double a) {
+  const auto field = [c, a](long double t, long double x, long double v, long double& dx,
+                            long double& dv) {
+    dx = v;
+    dv = a * std::cos(t) - c * v - std::sin(x);
+  };
+  const int n = static_cast<int>(std::fabs(duration) * 2000) + 1;
+  const long double h = duration / n;
+  for (int i = 0; i < n; ++i) {
+    const long double t = t0 + duration * i / n;
+    long double k1x, k1v, k2x, k2v, k3x, k3v, k4x, k4v;
+    field(t, x, v, k1x, k1v);
+    field(t + h / 2, x + h / 2 * k1x, v + h / 2 * k1v, k2x, k2v);
+    field(t + h / 2, x + h / 2 * k2x, v + h / 2 * k2v, k3x, k3v);
+    field(t + h, x + h * k3x, v + h * k3v, k4x, k4v);
+    x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+    v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+  }
+}
+
 }  // namespace check::flow::testing

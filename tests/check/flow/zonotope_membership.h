@@ -3,6 +3,7 @@
 #include <arb.h>
 
 #include <array>
+#include <vector>
 
 #include "check/flow/period_map.h"
 
@@ -35,8 +36,8 @@ class ZonotopeMembership {
   // A 2-d zonotope is the intersection of its slabs across the normals of its generators (the
   // box adds the two axes), so those directions decide membership.
   bool Holds(arb_srcptr px, arb_srcptr py) {
-    std::array<std::array<double, 2>, 6> normals{{{1, 0}, {0, 1}}};
-    for (int j = 0; j < 4; ++j) normals[2 + j] = {-z_.generators[j][1], z_.generators[j][0]};
+    std::vector<std::array<double, 2>> normals{{1, 0}, {0, 1}};
+    for (const auto& g : z_.generators) normals.push_back({-g[1], g[0]});
     for (const auto& n : normals) {
       Dot(value_, n, px, py);
       // [lo, hi] = n . box + [-r, r] with r = sum_j |n . g_j|.
