@@ -237,7 +237,8 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   settings.prover_jobs = prover.reentrant ? 1 : options.jobs;
   settings.observer = &display;
   std::string why;
-  const ScanEnd end = RunScanCells(geometry, settings, journal, cells, &why);
+  const ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
+                                       : RunScanCells(geometry, settings, journal, cells, &why);
   display.Close();
   std::error_code ignored;
   fs::remove(fs::path(options.out) / "work", ignored);
