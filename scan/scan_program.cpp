@@ -153,8 +153,8 @@ bool HasCompleteLine(const std::string& path) {
   return false;
 }
 
-// True when the folder is missing, empty, or holds only what a scan that
-// never finished its header leaves: an empty cells/ folder and the journal.
+// True when the folder holds only what a scan that never finished its header
+// leaves: the journal and an empty cells/ folder.
 bool FolderHoldsNoCell(const std::string& out) {
   std::error_code error;
   if (!fs::exists(out, error)) return true;
@@ -176,7 +176,9 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
   const bool folder_exists = fs::exists(o.out, error);
   // A scan killed while it wrote its header has no complete line: it never
   // began, and a new scan (or --resume) starts it again from the header.
-  if (fs::exists(journal, error) && !HasCompleteLine(journal.string()) && FolderHoldsNoCell(o.out)) {
+  const bool never_began =
+      fs::exists(journal, error) && !HasCompleteLine(journal.string()) && FolderHoldsNoCell(o.out);
+  if (never_began) {
     fs::remove(journal, error);
     if (error) return Bad(err, "cannot remove " + journal.string() + ": " + error.message());
   }
@@ -198,8 +200,8 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
     if (!LoadCells(o.out, g, plan, contents, cells, err)) return false;
     return writer->Open(journal.string(), contents.complete_bytes, &why) || Bad(err, why);
   }
-  if (o.resume && !FolderHoldsNoCell(o.out)) return Bad(err, "--resume: there is no scan journal in " + o.out);
-  if (folder_exists && !FolderHoldsNoCell(o.out)) {
+  if (o.resume && !never_began) return Bad(err, "--resume: there is no scan journal in " + o.out);
+  if (folder_exists && !never_began && !fs::is_empty(o.out, error)) {
     return Bad(err, o.out + " exists and is not a scan folder (no journal); choose another --out");
   }
   fs::create_directories(fs::path(o.out) / "cells", error);
