@@ -4,6 +4,7 @@
 
 #include "flow/period_map.h"
 #include "flow/solver_setup.h"
+#include "flow/taylor_ctrl.h"
 
 thread_local Pendulum* ODE = nullptr;
 thread_local VODE_SOLVER* Solver = nullptr;
@@ -30,6 +31,7 @@ SearchingArea Map(SearchingArea box, int param, int display) {
 }
 
 SearchingArea MapWithParameters(SearchingArea box, int param, int display) {
+  if (Dimension(box) != 4) FlowFatalError("MapWithParameters: the box must have dimension 4");
   const PendulumParameters p{box(3), box(4)};
   if (parameter_map == nullptr)
     parameter_map = std::make_unique<PeriodMap>(p);

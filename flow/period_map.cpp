@@ -18,15 +18,6 @@ constexpr int kHermiteObreschkoffP = 8;
 constexpr int kHermiteObreschkoffQ = 8;
 constexpr int kSeriesOrder = kHermiteObreschkoffP + kHermiteObreschkoffQ + 1;
 
-// The parts both solvers are assembled from (they keep no state of an
-// integration).
-struct SolverParts {
-  CONST_ORDER order{kSeriesOrder};
-  VAR_STEP_CTRL step;
-  HOE hoe{TAYLOR_CTRL::GetMaxOrder()};
-  IHO iho{kHermiteObreschkoffP, kHermiteObreschkoffQ};
-};
-
 bool SameBits(const PendulumParameters& a, const PendulumParameters& b) {
   return std::memcmp(&a.damping, &b.damping, sizeof(INTERVAL)) == 0 &&
          std::memcmp(&a.forcing, &b.forcing, sizeof(INTERVAL)) == 0;
@@ -72,9 +63,10 @@ SearchingArea Integrate(ODE_NUMERIC* ode, VodeSolverN<N>* solver, int display) {
 }
 
 // max over the image components (angle 1, velocity 2) of |C_ik| Diam(r0_k)
-// for the state components k = 1.. of the final set; C_ik bounds the linear
-// part of d phi_i / d z_k (the set is u + C r0 + A r, r0 the initial box
-// minus its centre).
+// for the state components k = 1.. of the final set (u + C r0 + A r, r0 the
+// initial box minus its centre): C_ik is the point matrix of the linearised
+// flow, d phi_i / d z_k at the centre up to roundings. A guide for cutting,
+// no enclosure.
 template <std::size_t N>
 std::array<double, 4> LinearWidening(const LohnerSetN<N>& s) {
   std::array<double, 4> w{};
@@ -90,27 +82,43 @@ std::array<double, 4> FailedWidening() { return {INFINITY, INFINITY, INFINITY, I
 
 }  // namespace
 
+// The parts both solvers are assembled from (they keep no state of an
+// integration, so the two share them).
+struct PeriodMap::Parts {
+  CONST_ORDER order{kSeriesOrder};
+  VAR_STEP_CTRL step;
+  HOE hoe{TAYLOR_CTRL::GetMaxOrder()};
+  IHO iho{kHermiteObreschkoffP, kHermiteObreschkoffQ};
+};
+
+// The problem's own right-hand side over plain intervals is the default one;
+// the solver takes the system from the tapes only, which hold the constants.
 struct PeriodMap::PointPath {
-  explicit PointPath(const PendulumParameters& p)
-      : data(kStateDim, [&p](auto* yp, const auto* y) { PendulumConstantsTemplate(yp, y, p); }), recorded(p) {}
-  SolverParts parts;
+  PointPath(const PendulumParameters& p, Parts* parts)
+      : data(kStateDim, [&p](auto* yp, const auto* y) { PendulumConstantsTemplate(yp, y, p); }),
+        solver(&ode, &data, &parts->order, &parts->step, &parts->hoe, &parts->iho),
+        recorded(p) {}
   Pendulum ode;
   TaylorDataReprN<kStateDim> data;
-  VodeSolverN<kStateDim> solver{&ode, &data, &parts.order, &parts.step, &parts.hoe, &parts.iho};
+  VodeSolverN<kStateDim> solver;
   PendulumParameters recorded;  // the constants on the tapes
 };
 
 struct PeriodMap::BoxPath {
-  SolverParts parts;
+  explicit BoxPath(Parts* parts)
+      : data(kParamStateDim, [](auto* yp, const auto* y) { PendulumParameterStateTemplate(yp, y); }),
+        solver(&ode, &data, &parts->order, &parts->step, &parts->hoe, &parts->iho) {}
   PendulumParameterState ode;
-  TaylorDataReprN<kParamStateDim> data{kParamStateDim,
-                                       [](auto* yp, const auto* y) { PendulumParameterStateTemplate(yp, y); }};
-  VodeSolverN<kParamStateDim> solver{&ode, &data, &parts.order, &parts.step, &parts.hoe, &parts.iho};
+  TaylorDataReprN<kParamStateDim> data;
+  VodeSolverN<kParamStateDim> solver;
 };
 
 PeriodMap::PeriodMap(const PendulumParameters& p) : PeriodMap(p, Mode::kAuto) {}
 
-PeriodMap::PeriodMap(const PendulumParameters& p, Mode mode) : params_(p), mode_(mode) { VnodeInit(); }
+PeriodMap::PeriodMap(const PendulumParameters& p, Mode mode) : params_(p), mode_(mode) {
+  VnodeInit();  // the maximum Taylor order, before the parts ask for it
+  parts_ = std::make_unique<Parts>();
+}
 
 PeriodMap::~PeriodMap() = default;
 
@@ -122,7 +130,7 @@ bool PeriodMap::UsesBoxPath() const {
 
 PeriodMap::PointPath& PeriodMap::Point() {
   if (point_ == nullptr) {
-    point_ = std::make_unique<PointPath>(params_);
+    point_ = std::make_unique<PointPath>(params_, parts_.get());
     point_->solver.GetFlags().Reset();
   }
   return *point_;
@@ -130,7 +138,7 @@ PeriodMap::PointPath& PeriodMap::Point() {
 
 PeriodMap::BoxPath& PeriodMap::Box() {
   if (box_ == nullptr) {
-    box_ = std::make_unique<BoxPath>();
+    box_ = std::make_unique<BoxPath>(parts_.get());
     box_->solver.GetFlags().Reset();
   }
   return *box_;

@@ -58,6 +58,7 @@ class PeriodMap {
   VodeSolverN<3>* PointSolver();
 
  private:
+  struct Parts;
   struct PointPath;
   struct BoxPath;
 
@@ -67,6 +68,7 @@ class PeriodMap {
 
   PendulumParameters params_;
   Mode mode_;
+  std::unique_ptr<Parts> parts_;
   std::unique_ptr<PointPath> point_;
   std::unique_ptr<BoxPath> box_;
   std::array<double, 4> widening_{};

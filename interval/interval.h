@@ -143,9 +143,22 @@ inline INTERVAL Hull(const INTERVAL& x, const INTERVAL& y) noexcept {
   return INTERVAL::FromBounds(std::min(x.inf, y.inf), std::max(x.sup, y.sup));
 }
 
-// Negation is exact; a zero bound stays +0 so that -[0, 0] prints as [0,0].
+namespace interval_detail {
+
+// -v, exact (a flip of the sign bit), with +0 for a zero so that -[0, 0]
+// prints as [0,0]. The zero test reads the bits: it runs outside any guard,
+// and a comparison with 0 would count a subnormal as 0 when the caller has
+// set denormals-are-zero.
+inline double negate_clean(double v) noexcept {
+  unsigned long long bits;
+  __builtin_memcpy(&bits, &v, sizeof bits);
+  return (bits << 1) == 0 ? 0.0 : -v;
+}
+
+}  // namespace interval_detail
+
 inline INTERVAL operator-(INTERVAL x) noexcept {
-  return INTERVAL::FromBounds(x.sup == 0.0 ? 0.0 : -x.sup, x.inf == 0.0 ? 0.0 : -x.inf);
+  return INTERVAL::FromBounds(interval_detail::negate_clean(x.sup), interval_detail::negate_clean(x.inf));
 }
 
 namespace interval_detail {
@@ -247,15 +260,22 @@ inline INTERVAL Intersect(const INTERVAL& x, const INTERVAL& y) noexcept {
 }
 
 // Range of t^2 over x: never below 0, and tighter than x * x when x holds 0
-// (x * x treats the two factors as independent).
-inline INTERVAL Sqr(const INTERVAL& x) noexcept {
-  if (!(x.inf <= x.sup)) return x * x;  // a NaN bound: NaN out
+// (x * x treats the two factors as independent). The sign tests run under the guard, which clears denormals-are-zero: under
+// the caller's state a subnormal bound could compare as 0 and pick the wider
+// product of independent factors.
+inline INTERVAL Sqr(INTERVAL x) noexcept {
+  rounding::RoundUpward up;
+  interval_detail::fence_bounds(x);
+  // A NaN bound fails both tests and keeps a = x: the product is NaN.
+  const bool ordered = x.inf <= x.sup;
   INTERVAL a = x;
-  if (x.sup <= 0.0)
+  if (ordered && x.sup <= 0.0)
     a = INTERVAL::FromBounds(-x.sup, -x.inf);
-  else if (x.inf < 0.0)
+  else if (ordered && x.inf < 0.0)
     a = INTERVAL::FromBounds(0.0, std::max(-x.inf, x.sup));
-  return a * a;
+  INTERVAL r = interval_detail::mul(a, a);
+  interval_detail::fence_bounds(r);
+  return r;
 }
 
 // Enclosures of the ranges of sin, cos and arctan over the argument.

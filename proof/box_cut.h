@@ -7,10 +7,11 @@
 
 #include "interval/searching_area.h"
 
-// Parameter sides shorter than this are not cut further. The map's image
-// widens by about 1.5 to 4 times a parameter side (its derivatives with
-// respect to c and A over one period), against 1 to 10 times a state side,
-// so one threshold for both keeps the smallest images of the two kinds alike.
+// Parameter sides shorter than this are not cut further. Over one period the
+// image widens by about 1.3 to 18 times the damping side and 1.5 to 6 times
+// the forcing side, against 0.4 to 3.4 times a state side (measured on boxes
+// of width 2e-4 at six states): one threshold for all keeps the smallest
+// images of the three kinds within a small factor of each other.
 extern double ParameterEps;
 
 // A parameter is cut when it widens the image more than this factor times

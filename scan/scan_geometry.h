@@ -53,6 +53,8 @@ class ScanGeometry {
   int columns() const { return n_; }
   int rows() const { return m_; }
   int deepest() const { return deepest_; }
+  const ExactInterval& damping_window() const { return damping_; }
+  const ExactInterval& forcing_window() const { return forcing_; }
 
   bool Contains(const CellId& id) const;
   std::vector<CellId> GridCells() const;  // level 0, in (i, j) order

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -144,6 +145,28 @@ bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, 
   return true;
 }
 
+// True when the file at path holds a line end.
+bool HasCompleteLine(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  for (char c; in.get(c);)
+    if (c == '\n') return true;
+  return false;
+}
+
+// True when the folder holds only what a scan that never finished its header
+// leaves: the journal and an empty cells/ folder.
+bool FolderHoldsNoCell(const std::string& out) {
+  std::error_code error;
+  if (!fs::exists(out, error)) return true;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name == kJournal) continue;
+    if (name == "cells" && entry.is_directory(error) && fs::is_empty(entry.path(), error)) continue;
+    return false;
+  }
+  return !error;
+}
+
 // Checks the folder against the options and opens the journal; nothing is
 // written before every check passed.
 bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& plan, ScanCells* cells,
@@ -151,6 +174,14 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
   const fs::path journal = fs::path(o.out) / kJournal;
   std::error_code error;
   const bool folder_exists = fs::exists(o.out, error);
+  // A scan killed while it wrote its header has no complete line: it never
+  // began, and a new scan (or --resume) starts it again from the header.
+  const bool never_began =
+      fs::exists(journal, error) && !HasCompleteLine(journal.string()) && FolderHoldsNoCell(o.out);
+  if (never_began) {
+    fs::remove(journal, error);
+    if (error) return Bad(err, "cannot remove " + journal.string() + ": " + error.message());
+  }
   const bool journal_exists = fs::exists(journal, error);
   std::string why;
   if (journal_exists) {
@@ -169,8 +200,8 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
     if (!LoadCells(o.out, g, plan, contents, cells, err)) return false;
     return writer->Open(journal.string(), contents.complete_bytes, &why) || Bad(err, why);
   }
-  if (o.resume) return Bad(err, "--resume: there is no scan journal in " + o.out);
-  if (folder_exists && !fs::is_empty(o.out, error)) {
+  if (o.resume && !never_began) return Bad(err, "--resume: there is no scan journal in " + o.out);
+  if (folder_exists && !never_began && !fs::is_empty(o.out, error)) {
     return Bad(err, o.out + " exists and is not a scan folder (no journal); choose another --out");
   }
   fs::create_directories(fs::path(o.out) / "cells", error);
@@ -251,7 +282,8 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   settings.prover_jobs = prover.reentrant ? 1 : options.jobs;
   settings.observer = &display;
   std::string why;
-  const ScanEnd end = RunScanCells(geometry, settings, journal, cells, &why);
+  const ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
+                                       : RunScanCells(geometry, settings, journal, cells, &why);
   display.Close();
   std::error_code ignored;
   fs::remove(fs::path(options.out) / "work", ignored);

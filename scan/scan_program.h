@@ -2,6 +2,7 @@
 // tests run the whole program with a stand-in prover.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 #include "scan/scan_command_line.h"
@@ -17,6 +18,9 @@ struct CellProverSetup {
   // True when several cells may be proved at once (each with one worker);
   // otherwise one cell at a time with every worker.
   bool reentrant = false;
+  // Runs the cells in place of RunScanCells when set (the MPI scheduler).
+  std::function<ScanEnd(const ScanGeometry&, const ScanRunSettings&, JournalWriter&, ScanCells&, std::string*)>
+      run_cells = nullptr;
 };
 
 // Runs the scan; err gets the messages, the progress and the summary. live:

@@ -33,6 +33,8 @@ class Worker {
   Worker(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal, ScanCells& cells,
          Shared& shared)
       : geometry_(geometry), settings_(settings), journal_(journal), cells_(cells), shared_(shared) {}
+  friend ScanEnd(::ProveScanCell)(const ScanGeometry&, const ScanRunSettings&, const CellId&, CellRecord*,
+                                  std::string*);
 
   void Run() {
     std::unique_lock<std::mutex> lock(shared_.mutex);
@@ -125,6 +127,14 @@ class Worker {
 };
 
 }  // namespace
+
+ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& settings, const CellId& id,
+                      CellRecord* record, std::string* why) {
+  JournalWriter unused_journal;
+  ScanCells unused_cells;
+  Shared unused_shared;
+  return Worker(geometry, settings, unused_journal, unused_cells, unused_shared).ProveOne(id, record, why);
+}
 
 std::set<CellId> KnownCells(const ScanGeometry& geometry, const ScanCells& finished) {
   std::set<CellId> known;

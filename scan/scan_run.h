@@ -60,6 +60,13 @@ double ProvedShare(const ScanGeometry& geometry, const ScanCells& finished);
 ScanEnd RunScanCells(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal,
                      ScanCells& cells, std::string* why);
 
+// One cell as a worker of RunScanCells proves it: an empty work folder, the
+// prover, the record, the certificates stored when it is proved (kDecided);
+// kInterrupted or kWriteFailed (why says which) otherwise. For schedulers
+// that hand cells to other processes.
+ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& settings, const CellId& id,
+                      CellRecord* record, std::string* why);
+
 // What the prover's outcome says of the cell, with the cell's box and the
 // measured wall time.
 CellRecord RecordOf(const ScanGeometry& geometry, const CellId& id, const std::vector<std::string>& chosen,

@@ -3,7 +3,7 @@
 # missing. As root it uses apt-get; otherwise it names the packages to install.
 set -euo pipefail
 
-packages=(g++ cmake make libmpfr-dev libgmp-dev libgtest-dev libbenchmark-dev ghostscript libtbb-dev libflint-arb-dev libcli11-dev zlib1g-dev python3-matplotlib clang libclang-rt-14-dev)
+packages=(g++ cmake make libmpfr-dev libgmp-dev libgtest-dev libbenchmark-dev ghostscript libtbb-dev libflint-arb-dev libcli11-dev zlib1g-dev python3-matplotlib clang libclang-rt-14-dev libopenmpi-dev openmpi-bin)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -95,8 +95,8 @@ PeriodImage PeriodImageOf(const FlowSettings& settings, const Oscillator& pendul
   return image;
 }
 
-}  // namespace
-
+// The parameter balls of the box, tracked when a parameter is at least
+// settings.track_parameters_from wide (half-width). False for a box that is not finite.
 bool PendulumFor(const FlowSettings& settings, FlowParameters parameters, BallArray& damping,
                  BallArray& forcing, bool& tracked) {
   if (!ValidRange(parameters.damping) || !ValidRange(parameters.forcing)) return false;
@@ -108,6 +108,8 @@ bool PendulumFor(const FlowSettings& settings, FlowParameters parameters, BallAr
   tracked = std::fmax(half_c, half_a) >= settings.track_parameters_from;
   return true;
 }
+
+}  // namespace
 
 PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Range velocity,
                                  bool with_steps) {

@@ -34,9 +34,4 @@ PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Rang
 PeriodImage EnclosePeriodMapWith(const FlowSettings& settings, Range angle, Range velocity,
                                  FlowParameters parameters, bool with_steps);
 
-// The pendulum with the parameter box, tracked when a parameter is at least
-// settings.track_parameters_from wide (half-width). False for a box that is not finite.
-bool PendulumFor(const FlowSettings& settings, FlowParameters parameters, BallArray& damping,
-                 BallArray& forcing, bool& tracked);
-
 }  // namespace check::flow

@@ -19,14 +19,14 @@ namespace {
 
 // y1' = 1 (the time), y2' = -(p y2), y3' = -(q (t y3)), p' = q' = 0, with
 // p = y4, q = y5: y2(T) = y2(0) exp(-p T), y3(T) = y3(0) exp(-q T^2 / 2) from
-// t(0) = 0. A product with a constant parameter and one with the time, which
-// is affine but not constant.
+// t(0) = 0. Products with a constant parameter on either side and one with
+// the time, which is affine but not constant.
 template <class T>
 void DecayTemplate(T* yp, const T* y) {
   const INTERVAL minus_one(-1.0);
   const T zero = T(INTERVAL(0.0));
   yp[0] = T(INTERVAL(1.0));
-  yp[1] = minus_one * (y[3] * y[1]);
+  yp[1] = minus_one * (y[1] * y[3]);
   yp[2] = minus_one * (y[4] * (y[0] * y[2]));
   yp[3] = zero;
   yp[4] = zero;

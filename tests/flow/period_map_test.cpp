@@ -1,14 +1,18 @@
 // The flow map with interval parameters: images of boxes of states and
 // parameters hold the end states of high-precision point trajectories of the
 // same equation, a thin parameter box carried as state components gives
-// today's images back within a small factor, and the default parameters give
+// today's image widths back within 1 %, and the default parameters give
 // the images of the three-dimensional map bit for bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "flow/flow_map.h"
+#include "flow/flow_streams.h"
 #include "flow/period_map.h"
 #include "flow/solution.h"
 #include "tests/flow/support/map_harness.h"
@@ -94,11 +98,11 @@ TEST(PeriodMapParameters, MapWithParametersMapsFourDimensionalBoxes) {
 }
 
 // A thin parameter box carried as state components (the five-dimensional
-// solver forced): the images hold today's trajectories and are within a
-// small factor of today's widths; the parameter columns of the set stay
-// without width, so the factor is the price of the larger state alone.
+// solver forced): the images hold today's trajectories and have today's
+// widths within 1 % (the parameter columns of the set stay without width,
+// so nothing is left to widen them but roundings).
 TEST(PeriodMapParameters, ThinParametersAsStateGiveTodaysImagesBack) {
-  constexpr double kFactor = 1.1;
+  constexpr double kFactor = 1.01;
   PeriodMap as_state(DefaultParameters(), PeriodMap::Mode::kParametersAsState);
   PeriodMap today(DefaultParameters());
   for (const double r : {5e-5, 5e-4, 5e-3})
@@ -216,6 +220,69 @@ TEST(PeriodMapParameters, WideningMeasuresEachComponentsShare) {
     const double change = std::max(std::fabs((yb[1] - ya[1]).ToDouble()), std::fabs((yb[2] - ya[2]).ToDouble()));
     EXPECT_NEAR(w[k], change, 0.05 * change) << "component " << k;
   }
+}
+
+SearchingArea FourBox(const SearchingArea& state, const PendulumParameters& p) {
+  INTERVAL_VECTOR v(4);
+  v(1) = state(1), v(2) = state(2), v(3) = p.damping, v(4) = p.forcing;
+  return SearchingArea(v);
+}
+
+// A box the integration cannot carry through the period: no image, "Eroor"
+// on the report stream, every widening infinite; the next box maps again.
+TEST(PeriodMapParameters, ShortIntegrationGivesNoImage) {
+  const PendulumParameters p = ParameterBox(0.1, 1e-3, 1.0, 1e-3);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const SearchingArea wide(INTERVAL(0.0, 6.28), INTERVAL(-2.0, 2.0));
+  const SearchingArea none = MapWithParameters(FourBox(wide, p), 1, 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Dimension(none), 0);
+  EXPECT_NE(out.find("Eroor"), std::string::npos);
+  for (double w : LatestWidening()) EXPECT_EQ(w, INFINITY);
+  testing::internal::CaptureStdout();
+  const SearchingArea image = MapWithParameters(FourBox(BoxAround(0.5, 0.3, 1e-4), p), 1, 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Dimension(image), 2);
+  EXPECT_LT(LatestWidening()[2], 1.0);
+}
+
+// Threads map parameter boxes at the same time, each on its own PeriodMap:
+// the images and widenings are bit for bit those of one thread alone.
+TEST(PeriodMapParameters, ConcurrentMapsMatchSequentialOnes) {
+  struct Result {
+    SearchingArea image;
+    std::array<double, 4> widening;
+  };
+  const PendulumParameters boxes[] = {ParameterBox(0.1, 1e-4, 1.0, 1e-4), ParameterBox(0.1, 1e-3, 1.0, 0.0),
+                                      {INTERVAL(0.1), INTERVAL(1.0)}, DefaultParameters()};
+  auto run = [&boxes](int t) {
+    std::ostringstream report, messages;  // this thread's streams
+    FlowStreamRedirect quiet(report, messages);
+    std::vector<Result> out;
+    for (const Centre& c : kCentres) {
+      const PendulumParameters& p = boxes[(t + out.size()) % 4];
+      out.push_back({MapWithParameters(FourBox(BoxAround(c.a, c.w, 2e-4), p), 1, 0), LatestWidening()});
+    }
+    return out;
+  };
+  std::vector<std::vector<Result>> sequential, parallel(4);
+  for (int t = 0; t < 4; ++t) sequential.push_back(run(t));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { parallel[t] = run(t); });
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < 4; ++t)
+    for (size_t i = 0; i < sequential[t].size(); ++i) {
+      const Result &a = sequential[t][i], &b = parallel[t][i];
+      ASSERT_EQ(Dimension(a.image), 2) << t << " " << i;
+      ASSERT_EQ(Dimension(b.image), 2) << t << " " << i;
+      for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(a.image(k).inf, b.image(k).inf) << t << " " << i;
+        EXPECT_EQ(a.image(k).sup, b.image(k).sup) << t << " " << i;
+      }
+      EXPECT_EQ(a.widening, b.widening) << t << " " << i;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "interval/interval_vector.h"
+#include "tests/support/sanitized_build.h"
 
 namespace {
 
@@ -104,6 +105,10 @@ TEST_F(IntervalVectorDeathTest, AssigningBetweenDifferentDimensionsEndsTheRun) {
 }
 
 TEST_F(IntervalVectorDeathTest, ExhaustedMemoryEndsTheRunWithAMessage) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory, so a 256 MB address space ends the "
+                    "child before the allocation this test is about";
+  }
   EXPECT_DEATH(
       {
         LimitAddressSpace(256u << 20);

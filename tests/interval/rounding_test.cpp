@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <functional>
 #include <string>
@@ -112,16 +113,30 @@ const BitExactCase kBitExactCases[] = {
     {"cancellation gives +0", [](double a, double b) { return INTERVAL(a) - INTERVAL(b); }, 0.75, 0.75, 0.0, 0.0},
     {"Mid rounds the half ulp up", [](double a, double b) { return INTERVAL(Mid(INTERVAL(a, b))); }, 1.0,
      1.0 + kUlp1, 1.0 + kUlp1, 1.0 + kUlp1},
+    // Sign tests of subnormal bounds, which denormals-are-zero would read as 0
+    // (FromBounds: the ordering constructor compares too).
+    {"square of subnormals across 0", [](double a, double b) { return Sqr(INTERVAL::FromBounds(a, b)); },
+     -60 * kMinSubnormal,
+     kMinSubnormal, 0.0, kMinSubnormal},
+    {"negation of subnormals", [](double a, double b) { return -INTERVAL::FromBounds(a, b); }, kMinSubnormal,
+     2 * kMinSubnormal, -2 * kMinSubnormal, -kMinSubnormal},
     {"Diam rounds up", [](double a, double b) { return INTERVAL(Diam(INTERVAL(a, b))); }, -kTiny, 1.0, 1.0 + kUlp1,
      1.0 + kUlp1},
 };
+
+// By the bits: under denormals-are-zero a subnormal compares equal to 0.
+bool IsMinusZero(double v) {
+  unsigned long long bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits == 0x8000000000000000ull;
+}
 
 TEST_P(RoundingUnderCallerMode, BitExactCases) {
   for (const BitExactCase& c : kBitExactCases) {
     volatile double a = c.a, b = c.b;
     const INTERVAL r = c.op(a, b);
     EXPECT_EQ(Hex(r), Hex(INTERVAL::FromBounds(c.inf, c.sup))) << c.name;
-    EXPECT_FALSE(std::signbit(r.inf) && r.inf == 0.0) << c.name << ": -0 lower bound";
+    EXPECT_FALSE(IsMinusZero(r.inf)) << c.name << ": -0 lower bound";
   }
 }
 

@@ -92,6 +92,8 @@ TEST_F(ProgramCliTest, BadArgumentExitsTwoWithAMessageAndWritesNothing) {
       {"--only Cond11,Cond5 --result-dir D", "Cond5"},
       {"--jobs -1 --result-dir D", "--jobs"},
       {"--jobs many --result-dir D", "--jobs"},
+      {"--jobs 010 --result-dir D", "--jobs"},  // not octal 8
+      {"--jobs 0x10 --result-dir D", "--jobs"},
       {"--result-dir D extra", "extra"},
       {"--result-dir", "--result-dir"},
       {"--damping 0.2:0.1 --result-dir D", "--damping: \"0.2:0.1\""},
@@ -103,6 +105,10 @@ TEST_F(ProgramCliTest, BadArgumentExitsTwoWithAMessageAndWritesNothing) {
       {"--damping 0.1x --result-dir D", "--damping: \"0.1x\""},
       {"--damping '' --result-dir D", "--damping: \"\""},
       {"--result-dir D --forcing", "--forcing"},
+      {"--result-dir= D", "--result-dir="},  // not a directory named D
+      {"--only , --result-dir D", "--only"},  // not every statement
+      {"--result-dir --quiet", "--quiet"},    // not a directory named --quiet
+      {"--log --no-pause --result-dir D", "--no-pause"},
   };
   for (const BadArgument& c : cases) {
     SCOPED_TRACE(c.args);

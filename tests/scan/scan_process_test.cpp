@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -88,6 +89,29 @@ TEST_F(ScanProcess, KilledAtARandomMomentAndResumed) {
     ExpectSameAsWhole(out);
   }
   EXPECT_GT(killed_in_the_middle, 0);
+}
+
+// Killed while it wrote the journal's header: the folder holds an empty
+// cells/ and a journal without a complete line. Such a scan never began;
+// --resume (or a new scan into the same folder) starts it from the header.
+TEST_F(ScanProcess, KilledBeforeTheHeaderWasCompleteStartsAgain) {
+  const std::string header = Slurp("whole/journal").substr(0, Slurp("whole/journal").find('\n'));
+  for (const char* how : {"--resume", ""}) {
+    SCOPED_TRACE(how);
+    const std::string out = std::string("early") + (how[0] ? "-resumed" : "-new");
+    fs::create_directories(out + "/cells");
+    std::ofstream(out + "/journal") << header.substr(0, header.size() / 2);
+    std::vector<std::string> args = With(kSmall, {"--out", out});
+    if (how[0]) args.push_back(how);
+    ASSERT_EQ(RunScan(args), 1) << Slurp("err.txt");
+    ExpectSameAsWhole(out);
+  }
+  // A journal without a complete line beside finished cells' files is damage,
+  // not an early kill: it is refused and left as it is.
+  fs::create_directories("damaged/cells/L0-0-0");
+  std::ofstream("damaged/journal") << header.substr(0, 10);
+  EXPECT_EQ(RunScan(With(kSmall, {"--out", "damaged", "--resume"})), 2);
+  EXPECT_EQ(Slurp("damaged/journal"), header.substr(0, 10));
 }
 
 TEST_F(ScanProcess, StoppedBySigtermAndResumed) {

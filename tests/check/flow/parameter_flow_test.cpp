@@ -218,6 +218,18 @@ TEST(ParameterFlow, TrackingKeepsTheParametersEffectTight) {
   }
 }
 
+// Parameter boxes that are not finite boxes are refused with a reason.
+TEST(ParameterFlow, MalformedParameterBoxesAreRefused) {
+  const double nan = std::nan("");
+  const FlowParameters bad[] = {{{0.2, 0.1}, {1.0, 1.0}}, {{0.1, 0.1}, {nan, 1.0}}, {{0.1, INFINITY}, {1.0, 1.0}},
+                                {{0.1, 0.1}, {-INFINITY, 1.0}}};
+  for (const FlowParameters& p : bad) {
+    const PeriodImage image = EnclosePeriodMap({2.4, 2.4}, {-0.2, -0.2}, p, false);
+    EXPECT_FALSE(image.ok);
+    EXPECT_FALSE(image.why.empty());
+  }
+}
+
 // The series' gradients in c and A against central differences of point series at 256 bits.
 TEST(ParameterFlow, SeriesParameterGradientsMatchDifferences) {
   constexpr slong kPrec = 256;

@@ -1,0 +1,12 @@
+// pendulum_scan_mpi as a function of its cell prover: rank 0 runs the scan
+// program (options, folder, journal, reports) with its cells run on the
+// other ranks (RunCellsOnRanks); every other rank is a worker
+// (RunCellWorker). With one rank the cells are proved by rank 0 as in
+// pendulum_scan.
+#pragma once
+
+#include "scan/scan_program.h"
+
+// Initialises and finalises MPI. Rank 0 returns the scan program's status, a
+// worker 0 (or its interrupt status).
+int MpiScanMain(int argc, char** argv, CellProverSetup prover);

@@ -1,0 +1,37 @@
+#include "scan/mpi/rank_link.h"
+
+#include <mpi.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "proof/interrupt.h"
+
+bool SendToRank(int rank, int tag, const std::string& text) {
+  return MPI_Send(text.data(), static_cast<int>(text.size()), MPI_CHAR, rank, tag, MPI_COMM_WORLD) == MPI_SUCCESS;
+}
+
+bool ReceiveWaiting(RankMessage* message) {
+  int waiting = 0;
+  MPI_Status status;
+  if (MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &waiting, &status) != MPI_SUCCESS || !waiting) {
+    return false;
+  }
+  int length = 0;
+  MPI_Get_count(&status, MPI_CHAR, &length);
+  std::vector<char> bytes(static_cast<std::size_t>(length) + 1);
+  MPI_Recv(bytes.data(), length, MPI_CHAR, status.MPI_SOURCE, status.MPI_TAG, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+  message->source = status.MPI_SOURCE;
+  message->tag = status.MPI_TAG;
+  message->text.assign(bytes.data(), static_cast<std::size_t>(length));
+  return true;
+}
+
+bool ReceiveUnlessInterrupted(RankMessage* message) {
+  while (InterruptSignal() == 0) {
+    if (ReceiveWaiting(message)) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}

@@ -1,0 +1,23 @@
+// Messages between ranks over MPI_COMM_WORLD: one byte string per message,
+// sent blocking (they are small: a cell's name, a journal line) and received
+// by polling, so that a rank waiting for a message still notices an
+// interrupt.
+#pragma once
+
+#include <string>
+
+struct RankMessage {
+  int source = -1;
+  int tag = -1;
+  std::string text;
+};
+
+// False when MPI reports an error (the errors return instead of aborting).
+bool SendToRank(int rank, int tag, const std::string& text);
+
+// Receives a waiting message from any rank; false when none is waiting.
+bool ReceiveWaiting(RankMessage* message);
+
+// Receives the next message from any rank, polling every 0.2 ms; false
+// when an interrupt (InterruptSignal) arrived first.
+bool ReceiveUnlessInterrupted(RankMessage* message);

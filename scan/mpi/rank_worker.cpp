@@ -1,0 +1,61 @@
+#include "scan/mpi/rank_worker.h"
+
+#include <sched.h>
+
+#include <csignal>
+#include <iostream>
+
+#include "proof/interrupt.h"
+#include "scan/mpi/rank_link.h"
+#include "scan/mpi/rank_messages.h"
+
+namespace {
+
+constexpr int kDamagedMessage = 2;
+
+int InterruptStatus() { return 128 + (InterruptSignal() == 0 ? SIGINT : InterruptSignal()); }
+
+ScanRunSettings SettingsOf(const ScanMessage& scan, const CellProver& prover) {
+  ScanRunSettings settings;
+  settings.out_dir = scan.out_dir;
+  settings.chosen = scan.chosen;
+  settings.only.insert(scan.only.begin(), scan.only.end());
+  settings.prover = prover;
+  settings.prover_jobs = scan.prover_jobs;
+  return settings;
+}
+
+// mpirun binds a rank to one core when it starts two ranks or fewer (and to
+// PE cores with --map-by slot:PE=N); --jobs threads on fewer cores only queue.
+void WarnOfFewerCoresThanJobs(int rank, int jobs) {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof(cores), &cores) != 0 || jobs <= CPU_COUNT(&cores)) return;
+  std::cerr << "pendulum_scan_mpi: rank " << rank << " may run on " << CPU_COUNT(&cores) << " cores, fewer than --jobs "
+            << jobs << " (mpirun: --bind-to none, or --map-by slot:PE=" << jobs << ")\n";
+}
+
+}  // namespace
+
+int RunCellWorker(int rank, const CellProver& prover) {
+  InstallInterruptHandlers();
+  RankMessage message;
+  if (!ReceiveUnlessInterrupted(&message)) return InterruptStatus();
+  if (message.tag == kQuitTag) return 0;
+  ScanMessage scan;
+  if (message.tag != kScanTag || !DecodeScan(message.text, &scan)) return kDamagedMessage;
+  WarnOfFewerCoresThanJobs(rank, scan.prover_jobs);
+  const ScanGeometry geometry(scan.damping, scan.forcing, scan.n, scan.m, scan.deepest);
+  const ScanRunSettings settings = SettingsOf(scan, prover);
+  SendToRank(0, kReadyTag, "");
+  while (true) {
+    if (!ReceiveUnlessInterrupted(&message)) return InterruptStatus();
+    if (message.tag == kQuitTag) return 0;
+    ResultMessage result;
+    if (message.tag != kCellTag || !ReadCellName(message.text, &result.id) || !geometry.Contains(result.id)) {
+      return kDamagedMessage;
+    }
+    result.end = ProveScanCell(geometry, settings, result.id, &result.record, &result.why);
+    SendToRank(0, kResultTag, EncodeResult(result));
+    if (result.end == ScanEnd::kInterrupted) return InterruptStatus();
+  }
+}

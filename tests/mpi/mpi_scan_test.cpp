@@ -1,0 +1,170 @@
+// pendulum_scan_mpi (with the stand-in prover) under mpirun against the
+// one-process scan of the same window: the same cells, verdicts and
+// certificates, byte for byte, with any number of ranks; and when a worker
+// rank is killed or mpirun is interrupted, a scan folder that --resume (over
+// MPI or in one process) finishes to the same result.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "tests/scan/scan_files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace fs = std::filesystem;
+using scan_test::Slurp;
+using scan_test::WithoutTimes;
+
+namespace {
+
+// 4x4 cells down to 1/16: about 200 cells, proved, split and not proved.
+const std::vector<std::string> kSmall = {"--grid", "4x4", "--min-cell", "1/16"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// mpirun -np ranks of the MPI program, or (ranks 0) the one-process program.
+// Each cell takes delay_ms; every rank writes its pid into pids/; standard
+// error goes to err.txt.
+pid_t Start(int ranks, const std::vector<std::string>& args, int delay_ms = 0) {
+  std::vector<std::string> command;
+  if (ranks > 0) command = {MPIRUN_EXE, "-np", std::to_string(ranks), "--oversubscribe", PENDULUM_SCAN_MPI_FAKE_EXE};
+  else command = {PENDULUM_SCAN_FAKE_EXE};
+  command.insert(command.end(), args.begin(), args.end());
+  fs::create_directories("pids");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
+    setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
+    setenv("PENDULUM_SCAN_FAKE_DELAY_MS", std::to_string(delay_ms).c_str(), 1);
+    setenv("PENDULUM_SCAN_FAKE_PID_DIR", "pids", 1);
+    if (!freopen("/dev/null", "r", stdin) || !freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) {
+      _exit(99);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(98);
+  }
+  return pid;
+}
+
+// The exit status, or 1000 + the signal that ended the process.
+int Wait(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+int RunToEnd(int ranks, const std::vector<std::string>& args) { return Wait(Start(ranks, args)); }
+
+// The journal's cell lines without their times (and so without their CRC),
+// in a set: journal order depends on which rank finishes first.
+std::set<std::string> CellLinesWithoutTimes(const std::string& folder) {
+  std::ifstream in(folder + "/journal");
+  std::set<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("cell ", 0) != 0) continue;
+    const std::size_t cpu = line.find(" cpu "), statements = line.find(" statements "), crc = line.find(" crc ");
+    lines.insert(line.substr(0, cpu) + line.substr(statements, crc - statements));
+  }
+  return lines;
+}
+
+// The pid a rank wrote, waiting for it up to two seconds; 0 if none.
+pid_t RankPid(int rank) {
+  const std::string path = "pids/rank-" + std::to_string(rank) + ".pid";
+  for (int k = 0; k < 200 && !fs::exists(path); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  pid_t pid = 0;
+  std::ifstream(path) >> pid;
+  return pid;
+}
+
+class MpiScan : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(MPIRUN_EXE)) GTEST_SKIP() << "no mpirun";
+    ScratchDirTest::SetUp();
+    ASSERT_EQ(RunToEnd(0, With(kSmall, {"--out", "whole"})), 1) << Slurp("err.txt");
+  }
+
+  void ExpectSameAsWhole(const std::string& out) {
+    EXPECT_EQ(WithoutTimes(Slurp(out + "/scan.json")), WithoutTimes(Slurp("whole/scan.json")));
+    EXPECT_EQ(scan_test::Certificates(out), scan_test::Certificates("whole"));
+    EXPECT_EQ(CellLinesWithoutTimes(out), CellLinesWithoutTimes("whole"));
+    EXPECT_FALSE(fs::exists(out + "/work"));
+  }
+};
+
+TEST_F(MpiScan, GivesTheCellsAndCertificatesOfTheOneProcessScan) {
+  // One rank proves its cells itself; more hand them to the workers.
+  for (const int ranks : {3, 2, 1}) {
+    const std::string out = "ranks" + std::to_string(ranks);
+    SCOPED_TRACE(out);
+    ASSERT_EQ(RunToEnd(ranks, With(kSmall, {"--out", out, "--jobs", "2"})), 1) << Slurp("err.txt");
+    EXPECT_NE(Slurp("err.txt").find("All ten statements hold for every c in"), std::string::npos) << Slurp("err.txt");
+    ExpectSameAsWhole(out);
+  }
+}
+
+TEST_F(MpiScan, AResumedScanOverRanksFinishesAOneProcessScan) {
+  const pid_t pid = Start(0, With(kSmall, {"--out", "begun"}), 10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGTERM);
+  ASSERT_EQ(Wait(pid), 143) << Slurp("err.txt");
+  ASSERT_EQ(RunToEnd(3, With(kSmall, {"--out", "begun", "--resume"})), 1) << Slurp("err.txt");
+  ExpectSameAsWhole("begun");
+}
+
+// A worker killed outright, or mpirun interrupted, in the middle of the scan:
+// rank 0 names the cells in progress and leaves a journal of finished cells;
+// resuming with mpirun or with the one-process program ends as the whole scan.
+TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
+  struct StopCase {
+    const char* what;
+    bool kill_a_worker;  // else SIGTERM to mpirun
+    int resume_ranks;    // 0: the one-process program
+  };
+  const std::vector<StopCase> cases = {
+      {"worker killed, resumed over 2 ranks", true, 2},
+      {"worker killed, resumed in one process", true, 0},
+      {"mpirun interrupted, resumed over 3 ranks", false, 3},
+  };
+  int n = 0;
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = "stopped" + std::to_string(n++);
+    fs::remove_all("pids");
+    const pid_t mpirun = Start(3, With(kSmall, {"--out", out}), 20);
+    const pid_t worker = RankPid(2);
+    ASSERT_NE(worker, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    kill(c.kill_a_worker ? worker : mpirun, c.kill_a_worker ? SIGKILL : SIGTERM);
+    EXPECT_NE(Wait(mpirun), 0);
+    const std::string err = Slurp("err.txt");
+    EXPECT_NE(err.find("cells in progress"), std::string::npos) << err;
+    EXPECT_NE(err.find("--resume"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out + "/scan.json"));
+    EXPECT_FALSE(CellLinesWithoutTimes(out).empty());
+    ASSERT_EQ(RunToEnd(c.resume_ranks, With(kSmall, {"--out", out, "--resume"})), 1) << Slurp("err.txt");
+    ExpectSameAsWhole(out);
+  }
+}
+
+TEST_F(MpiScan, BadInputEndsEveryRank) {
+  ASSERT_EQ(RunToEnd(3, {"--grid", "0x4", "--out", "bad"}), 2);
+  EXPECT_NE(Slurp("err.txt").find("--grid 0x4"), std::string::npos) << Slurp("err.txt");
+  EXPECT_FALSE(fs::exists("bad"));
+}
+
+}  // namespace
