@@ -94,7 +94,8 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
     if (!why.empty()) {
       ++rejected;
       out << "journal line " << cell.line << (cell.id.empty() ? "" : " (cell " + cell.id + ")") << ": REJECTED, "
-          << why << "\n";
+          << why << "\n"
+          << std::flush;
       continue;
     }
     ++verified;
@@ -103,7 +104,8 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
       for (long a = cell.j << shift; a < (cell.j + 1) << shift; ++a) covered[static_cast<std::size_t>(c * rows + a)] = true;
     }
     out << "cell " << cell.id << ": " << h.names.size() << " certificate" << (h.names.size() == 1 ? "" : "s")
-        << " verified for (c lo, c hi, A lo, A hi) = " << HexOf4(cell.box) << "\n";
+        << " verified for (c lo, c hi, A lo, A hi) = " << HexOf4(cell.box) << "\n"
+        << std::flush;
   }
   out << verified << " proved cells verified, " << rejected << " rejected, " << not_proved << " not proved\n";
   CellParameters theorem;
