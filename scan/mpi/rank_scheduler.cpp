@@ -1,7 +1,9 @@
 #include "scan/mpi/rank_scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <set>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -43,18 +45,28 @@ class Scheduler {
     }
   }
 
-  ScanEnd Run(int ranks, std::string* why) {
+  ScanEnd Run(int ranks, std::ostream& err, std::string* why) {
     const std::string scan = EncodeScan(ScanOf(geometry_, settings_));
     for (int rank = 1; rank < ranks; ++rank) {
       if (!SendToRank(rank, kScanTag, scan)) return Stop(ScanEnd::kWriteFailed, "cannot reach rank " + std::to_string(rank), why);
+      last_heard_[rank] = Clock::now();
     }
+    auto last_check = Clock::now();
     while (!queue_.empty() || !in_progress_.empty()) {
       if (InterruptSignal() != 0) return Stop(ScanEnd::kInterrupted, "", why);
+      if (Clock::now() - last_check > std::chrono::seconds(1)) {
+        last_check = Clock::now();
+        DropSilentRanks(err);
+        if (last_heard_.empty()) return Stop(ScanEnd::kWriteFailed, "every worker rank is lost", why);
+        if (!HandOut(why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+      }
       RankMessage message;
       if (!ReceiveWaiting(&message)) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         continue;
       }
+      if (lost_.count(message.source) != 0) continue;
+      last_heard_[message.source] = Clock::now();
       if (message.tag == kResultTag) {
         ResultMessage result;
         if (!DecodeResult(message.text, &result)) {
@@ -72,8 +84,36 @@ class Scheduler {
 
   const std::map<int, CellId>& in_progress() const { return in_progress_; }
   std::size_t waiting() const { return queue_.size(); }
+  const std::set<int>& lost() const { return lost_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // Takes every worker silent for kSilenceLimitSeconds for dead; its cell
+  // goes back to the queue for another rank.
+  void DropSilentRanks(std::ostream& err) {
+    const auto limit = std::chrono::duration<double>(kSilenceLimitSeconds);
+    for (auto heard = last_heard_.begin(); heard != last_heard_.end();) {
+      if (Clock::now() - heard->second <= limit) {
+        ++heard;
+        continue;
+      }
+      const int rank = heard->first;
+      lost_.insert(rank);
+      idle_.erase(std::remove(idle_.begin(), idle_.end(), rank), idle_.end());
+      err << "pendulum_scan_mpi: rank " << rank << " is silent for " << kSilenceLimitSeconds
+          << " s and taken for lost";
+      const auto cell = in_progress_.find(rank);
+      if (cell != in_progress_.end()) {
+        err << "; its cell " << CellName(cell->second) << " goes to another rank";
+        queue_.Add(cell->second, ExpectedSeconds(cell->second, cells_));
+        in_progress_.erase(cell);
+      }
+      err << "\n";
+      heard = last_heard_.erase(heard);
+    }
+  }
+
   ScanEnd Stop(ScanEnd end, const std::string& reason, std::string* why) {
     *why = reason;
     return end;
@@ -119,6 +159,8 @@ class Scheduler {
   CellQueue queue_;
   std::vector<int> idle_;
   std::map<int, CellId> in_progress_;  // by rank
+  std::map<int, Clock::time_point> last_heard_;  // of every worker not lost
+  std::set<int> lost_;
   long done_this_run_ = 0;
 };
 
@@ -128,8 +170,9 @@ RankScheduleEnd RunCellsOnRanks(const ScanGeometry& geometry, const ScanRunSetti
                                 ScanCells& cells, int ranks, std::ostream& err, std::string* why) {
   Scheduler scheduler(geometry, settings, journal, cells);
   RankScheduleEnd end;
-  end.end = scheduler.Run(ranks, why);
+  end.end = scheduler.Run(ranks, err, why);
   end.cells_abandoned = !scheduler.in_progress().empty();
+  end.lost_ranks = scheduler.lost();
   if (end.end != ScanEnd::kDecided) {
     err << "pendulum_scan_mpi: the scan stopped with " << scheduler.in_progress().size() << " cells in progress";
     std::string separator = ": ";
