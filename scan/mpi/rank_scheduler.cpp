@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -48,7 +48,9 @@ class Scheduler {
   ScanEnd Run(int ranks, std::ostream& err, std::string* why) {
     const std::string scan = EncodeScan(ScanOf(geometry_, settings_));
     for (int rank = 1; rank < ranks; ++rank) {
-      if (!SendToRank(rank, kScanTag, scan)) return Stop(ScanEnd::kWriteFailed, "cannot reach rank " + std::to_string(rank), why);
+      if (!SendToRank(rank, kScanTag, scan)) {
+        return Stop(ScanEnd::kWriteFailed, "cannot reach rank " + std::to_string(rank), why);
+      }
       last_heard_[rank] = Clock::now();
     }
     auto last_check = Clock::now();
@@ -65,19 +67,8 @@ class Scheduler {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         continue;
       }
-      if (lost_.count(message.source) != 0) continue;
-      last_heard_[message.source] = Clock::now();
-      if (message.tag == kResultTag) {
-        ResultMessage result;
-        if (!DecodeResult(message.text, &result)) {
-          return Stop(ScanEnd::kWriteFailed, "rank " + std::to_string(message.source) + " sent a damaged result", why);
-        }
-        in_progress_.erase(message.source);
-        if (result.end != ScanEnd::kDecided) return Stop(result.end, result.why, why);
-        if (!Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
-      }
-      if (message.tag == kResultTag || message.tag == kReadyTag) idle_.push_back(message.source);
-      if (!HandOut(why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+      const ScanEnd end = Handle(message, why);
+      if (end != ScanEnd::kDecided) return end;
     }
     return ScanEnd::kDecided;
   }
@@ -88,6 +79,24 @@ class Scheduler {
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  // One message of a worker: a result is journaled, and the worker (as after
+  // kReadyTag) gets the next cell. kDecided: the scan goes on.
+  ScanEnd Handle(const RankMessage& message, std::string* why) {
+    if (lost_.count(message.source) != 0) return ScanEnd::kDecided;
+    last_heard_[message.source] = Clock::now();
+    if (message.tag == kResultTag) {
+      ResultMessage result;
+      if (!DecodeResult(message.text, &result)) {
+        return Stop(ScanEnd::kWriteFailed, "rank " + std::to_string(message.source) + " sent a damaged result", why);
+      }
+      in_progress_.erase(message.source);
+      if (result.end != ScanEnd::kDecided) return Stop(result.end, result.why, why);
+      if (!Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+    }
+    if (message.tag == kResultTag || message.tag == kReadyTag) idle_.push_back(message.source);
+    return HandOut(why) ? ScanEnd::kDecided : Stop(ScanEnd::kWriteFailed, *why, why);
+  }
 
   // Takes every worker silent for kSilenceLimitSeconds for dead; its cell
   // goes back to the queue for another rank.
