@@ -96,6 +96,16 @@ pid_t RankPid(int rank) {
   return pid;
 }
 
+// Waits (up to 30 s) until the scan in folder has finished some cells, so
+// that a kill lands in the middle of the scan however slowly the job started.
+bool WaitForFinishedCells(const std::string& folder, std::size_t cells) {
+  for (int k = 0; k < 3000; ++k) {
+    if (CellLinesWithoutTimes(folder).size() >= cells) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 class MpiScan : public ScratchDirTest {
  protected:
   void SetUp() override {
@@ -125,7 +135,7 @@ TEST_F(MpiScan, GivesTheCellsAndCertificatesOfTheOneProcessScan) {
 
 TEST_F(MpiScan, AResumedScanOverRanksFinishesAOneProcessScan) {
   const pid_t pid = Start(0, With(kSmall, {"--out", "begun"}), 10);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitForFinishedCells("begun", 10));
   kill(pid, SIGTERM);
   ASSERT_EQ(Wait(pid), 143) << Slurp("err.txt");
   ASSERT_EQ(RunToEnd(3, With(kSmall, {"--out", "begun", "--resume"})), 1) << Slurp("err.txt");
@@ -154,7 +164,7 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
     const pid_t mpirun = Start(3, With(kSmall, {"--out", out}), 20);
     const pid_t worker = RankPid(2);
     ASSERT_NE(worker, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitForFinishedCells(out, 20));
     kill(c.kill_a_worker ? worker : mpirun, c.kill_a_worker ? SIGKILL : SIGTERM);
     EXPECT_NE(Wait(mpirun), 0);
     const std::string err = Slurp("err.txt");
@@ -174,7 +184,7 @@ TEST_F(MpiScan, AScanGoesOnWithoutAKilledWorkerWhenMpirunKeepsTheJob) {
   const pid_t mpirun = Start(3, With(kSmall, {"--out", "survived"}), 20, {"--mca", "orte_enable_recovery", "1"});
   const pid_t worker = RankPid(2);
   ASSERT_NE(worker, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_TRUE(WaitForFinishedCells("survived", 20));
   kill(worker, SIGKILL);
   Wait(mpirun);
   const std::string err = Slurp("err.txt");
