@@ -5,7 +5,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <mutex>
 #include <string>
 
 #include "proof/progress_line.h"

@@ -224,6 +224,18 @@ bool WriteReports(const ScanOptions& o, const ScanSummary& summary, const ScanFa
   return true;
 }
 
+// "    its open box: angle [..], velocity [..], c [..], A [..]" (decimals
+// rounded outward: the box the failing statement could not settle).
+std::string FailingBoxLine(const CellRecord& r) {
+  static const char* const kNames[] = {"angle", "velocity", "c", "A"};
+  if (r.failed_box.empty()) return "";
+  std::string line = "    its open box:";
+  for (std::size_t k = 0; k < r.failed_box.size() && k < 4; ++k) {
+    line += std::string(k ? ", " : " ") + kNames[k] + " " + OutwardDecimals(r.failed_box[k]);
+  }
+  return line + "\n";
+}
+
 void WriteSummaryText(std::ostream& err, const ScanOptions& o, const ScanSummary& s) {
   long proved = 0, not_proved = 0, boxes = 0;
   std::string first_failures;
@@ -233,7 +245,9 @@ void WriteSummaryText(std::ostream& err, const ScanOptions& o, const ScanSummary
     boxes += entry.second.examined;
     if (verdict == "not proved") {
       ++not_proved;
-      if (not_proved <= 10) first_failures += "  " + CellLine(*s.geometry, entry.second) + "\n";
+      if (not_proved <= 10) {
+        first_failures += "  " + CellLine(*s.geometry, entry.second) + "\n" + FailingBoxLine(entry.second);
+      }
     }
   }
   err << "Scan of c in " << InwardDecimals(s.geometry->FineDamping(0, s.geometry->FineColumns())) << ", A in "

@@ -54,10 +54,10 @@ class Worker {
       const ScanEnd end = ProveOne(id, &record, &why);
       lock.lock();
       --shared_.running;
-      if (end == ScanEnd::kDecided) {
-        Finish(record, &why) ? void() : Stop(ScanEnd::kWriteFailed, why);
-      } else {
+      if (end != ScanEnd::kDecided) {
         Stop(end, why);
+      } else if (!Finish(record, &why)) {
+        Stop(ScanEnd::kWriteFailed, why);
       }
       shared_.changed.notify_all();
     }

@@ -140,6 +140,11 @@ TEST_F(ScanProgram, SplitsFailedCellsAndTilesTheWindowWithDecidedCells) {
   EXPECT_NE(json.find("\"verdict\": \"not proved\""), std::string::npos);
   EXPECT_NE(json.find("\"first_failed\": \"Cond12\""), std::string::npos);
   EXPECT_NE(messages_.find("All ten statements hold for every c in ["), std::string::npos) << messages_;
+  // Each cell not proved is reported with its first failure's open box (the stand-in's).
+  EXPECT_NE(messages_.find("not proved (Cond12 failed)"), std::string::npos) << messages_;
+  EXPECT_NE(messages_.find("    its open box: angle [1, 1.0078125], velocity [-0.5, -0.49609375], c ["),
+            std::string::npos)
+      << messages_;
   EXPECT_FALSE(fs::exists("s/work"));
   std::istringstream csv(Slurp("s/cells.csv"));
   std::string line;
