@@ -3,16 +3,28 @@
 #include <mpi.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "proof/interrupt.h"
 
+namespace {
+
+std::mutex& MpiCalls() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
 bool SendToRank(int rank, int tag, const std::string& text) {
+  const std::lock_guard<std::mutex> lock(MpiCalls());
   return MPI_Send(text.data(), static_cast<int>(text.size()), MPI_CHAR, rank, tag, MPI_COMM_WORLD) == MPI_SUCCESS;
 }
 
 bool ReceiveWaiting(RankMessage* message) {
+  const std::lock_guard<std::mutex> lock(MpiCalls());
   int waiting = 0;
   MPI_Status status;
   if (MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &waiting, &status) != MPI_SUCCESS || !waiting) {

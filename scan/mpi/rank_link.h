@@ -1,7 +1,8 @@
 // Messages between ranks over MPI_COMM_WORLD: one byte string per message,
 // sent blocking (they are small: a cell's name, a journal line) and received
 // by polling, so that a rank waiting for a message still notices an
-// interrupt.
+// interrupt. Calls from several threads of a rank take turns (one mutex), as
+// MPI_THREAD_SERIALIZED asks.
 #pragma once
 
 #include <string>

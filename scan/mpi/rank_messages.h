@@ -18,7 +18,13 @@ enum RankTag : int {
   kQuitTag = 3,    // rank 0 -> worker: no more cells; end
   kReadyTag = 4,   // worker -> rank 0: the scan is known, send a cell
   kResultTag = 5,  // worker -> rank 0: a cell's end (ResultMessage)
+  kAliveTag = 6,   // worker -> rank 0: every kAliveInterval while the worker runs
 };
+
+// A worker says it is alive this often (from a thread of its own, also while
+// it proves); rank 0 takes a worker silent for kSilenceLimit for dead.
+constexpr double kAliveIntervalSeconds = 1;
+constexpr double kSilenceLimitSeconds = 10;
 
 // "LENGTH:BYTES" per field: any bytes, a folder name with spaces included.
 std::string PackFields(const std::vector<std::string>& fields);

@@ -1,8 +1,10 @@
 #include "scan/mpi/rank_scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <ostream>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -43,37 +45,84 @@ class Scheduler {
     }
   }
 
-  ScanEnd Run(int ranks, std::string* why) {
+  ScanEnd Run(int ranks, std::ostream& err, std::string* why) {
     const std::string scan = EncodeScan(ScanOf(geometry_, settings_));
     for (int rank = 1; rank < ranks; ++rank) {
-      if (!SendToRank(rank, kScanTag, scan)) return Stop(ScanEnd::kWriteFailed, "cannot reach rank " + std::to_string(rank), why);
+      if (!SendToRank(rank, kScanTag, scan)) {
+        return Stop(ScanEnd::kWriteFailed, "cannot reach rank " + std::to_string(rank), why);
+      }
+      last_heard_[rank] = Clock::now();
     }
+    auto last_check = Clock::now();
     while (!queue_.empty() || !in_progress_.empty()) {
       if (InterruptSignal() != 0) return Stop(ScanEnd::kInterrupted, "", why);
+      if (Clock::now() - last_check > std::chrono::seconds(1)) {
+        last_check = Clock::now();
+        DropSilentRanks(err);
+        if (last_heard_.empty()) return Stop(ScanEnd::kWriteFailed, "every worker rank is lost", why);
+        if (!HandOut(why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+      }
       RankMessage message;
       if (!ReceiveWaiting(&message)) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         continue;
       }
-      if (message.tag == kResultTag) {
-        ResultMessage result;
-        if (!DecodeResult(message.text, &result)) {
-          return Stop(ScanEnd::kWriteFailed, "rank " + std::to_string(message.source) + " sent a damaged result", why);
-        }
-        in_progress_.erase(message.source);
-        if (result.end != ScanEnd::kDecided) return Stop(result.end, result.why, why);
-        if (!Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
-      }
-      if (message.tag == kResultTag || message.tag == kReadyTag) idle_.push_back(message.source);
-      if (!HandOut(why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+      const ScanEnd end = Handle(message, why);
+      if (end != ScanEnd::kDecided) return end;
     }
     return ScanEnd::kDecided;
   }
 
   const std::map<int, CellId>& in_progress() const { return in_progress_; }
   std::size_t waiting() const { return queue_.size(); }
+  const std::set<int>& lost() const { return lost_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // One message of a worker: a result is journaled, and the worker (as after
+  // kReadyTag) gets the next cell. kDecided: the scan goes on.
+  ScanEnd Handle(const RankMessage& message, std::string* why) {
+    if (lost_.count(message.source) != 0) return ScanEnd::kDecided;
+    last_heard_[message.source] = Clock::now();
+    if (message.tag == kResultTag) {
+      ResultMessage result;
+      if (!DecodeResult(message.text, &result)) {
+        return Stop(ScanEnd::kWriteFailed, "rank " + std::to_string(message.source) + " sent a damaged result", why);
+      }
+      in_progress_.erase(message.source);
+      if (result.end != ScanEnd::kDecided) return Stop(result.end, result.why, why);
+      if (!Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+    }
+    if (message.tag == kResultTag || message.tag == kReadyTag) idle_.push_back(message.source);
+    return HandOut(why) ? ScanEnd::kDecided : Stop(ScanEnd::kWriteFailed, *why, why);
+  }
+
+  // Takes every worker silent for kSilenceLimitSeconds for dead; its cell
+  // goes back to the queue for another rank.
+  void DropSilentRanks(std::ostream& err) {
+    const auto limit = std::chrono::duration<double>(kSilenceLimitSeconds);
+    for (auto heard = last_heard_.begin(); heard != last_heard_.end();) {
+      if (Clock::now() - heard->second <= limit) {
+        ++heard;
+        continue;
+      }
+      const int rank = heard->first;
+      lost_.insert(rank);
+      idle_.erase(std::remove(idle_.begin(), idle_.end(), rank), idle_.end());
+      err << "pendulum_scan_mpi: rank " << rank << " is silent for " << kSilenceLimitSeconds
+          << " s and taken for lost";
+      const auto cell = in_progress_.find(rank);
+      if (cell != in_progress_.end()) {
+        err << "; its cell " << CellName(cell->second) << " goes to another rank";
+        queue_.Add(cell->second, ExpectedSeconds(cell->second, cells_));
+        in_progress_.erase(cell);
+      }
+      err << "\n";
+      heard = last_heard_.erase(heard);
+    }
+  }
+
   ScanEnd Stop(ScanEnd end, const std::string& reason, std::string* why) {
     *why = reason;
     return end;
@@ -119,6 +168,8 @@ class Scheduler {
   CellQueue queue_;
   std::vector<int> idle_;
   std::map<int, CellId> in_progress_;  // by rank
+  std::map<int, Clock::time_point> last_heard_;  // of every worker not lost
+  std::set<int> lost_;
   long done_this_run_ = 0;
 };
 
@@ -128,8 +179,9 @@ RankScheduleEnd RunCellsOnRanks(const ScanGeometry& geometry, const ScanRunSetti
                                 ScanCells& cells, int ranks, std::ostream& err, std::string* why) {
   Scheduler scheduler(geometry, settings, journal, cells);
   RankScheduleEnd end;
-  end.end = scheduler.Run(ranks, why);
+  end.end = scheduler.Run(ranks, err, why);
   end.cells_abandoned = !scheduler.in_progress().empty();
+  end.lost_ranks = scheduler.lost();
   if (end.end != ScanEnd::kDecided) {
     err << "pendulum_scan_mpi: the scan stopped with " << scheduler.in_progress().size() << " cells in progress";
     std::string separator = ": ";

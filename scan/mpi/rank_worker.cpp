@@ -2,8 +2,12 @@
 
 #include <sched.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "proof/interrupt.h"
 #include "scan/mpi/rank_link.h"
@@ -34,6 +38,35 @@ void WarnOfFewerCoresThanJobs(int rank, int jobs) {
             << jobs << " (mpirun: --bind-to none, or --map-by slot:PE=" << jobs << ")\n";
 }
 
+// Tells rank 0 every kAliveIntervalSeconds that this rank lives, from its
+// own thread, so that a long cell does not look like a dead rank.
+class AliveSignal {
+ public:
+  AliveSignal() : thread_([this] { Run(); }) {}
+  AliveSignal(const AliveSignal&) = delete;
+  AliveSignal& operator=(const AliveSignal&) = delete;
+  ~AliveSignal() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    const auto interval = std::chrono::duration<double>(kAliveIntervalSeconds);
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!changed_.wait_for(lock, interval, [this] { return stop_; })) SendToRank(0, kAliveTag, "");
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
 
 int RunCellWorker(int rank, const CellProver& prover) {
@@ -46,6 +79,7 @@ int RunCellWorker(int rank, const CellProver& prover) {
   WarnOfFewerCoresThanJobs(rank, scan.prover_jobs);
   const ScanGeometry geometry(scan.damping, scan.forcing, scan.n, scan.m, scan.deepest);
   const ScanRunSettings settings = SettingsOf(scan, prover);
+  const AliveSignal alive;
   SendToRank(0, kReadyTag, "");
   while (true) {
     if (!ReceiveUnlessInterrupted(&message)) return InterruptStatus();

@@ -31,13 +31,19 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
-// mpirun -np ranks of the MPI program, or (ranks 0) the one-process program.
-// Each cell takes delay_ms; every rank writes its pid into pids/; standard
-// error goes to err.txt.
-pid_t Start(int ranks, const std::vector<std::string>& args, int delay_ms = 0) {
+// mpirun -np ranks (with mpirun_options) of the MPI program, or (ranks 0)
+// the one-process program. Each cell takes delay_ms; every rank writes its
+// pid into pids/; standard error goes to err.txt.
+pid_t Start(int ranks, const std::vector<std::string>& args, int delay_ms = 0,
+            const std::vector<std::string>& mpirun_options = {}) {
   std::vector<std::string> command;
-  if (ranks > 0) command = {MPIRUN_EXE, "-np", std::to_string(ranks), "--oversubscribe", PENDULUM_SCAN_MPI_FAKE_EXE};
-  else command = {PENDULUM_SCAN_FAKE_EXE};
+  if (ranks > 0) {
+    command = {MPIRUN_EXE, "-np", std::to_string(ranks), "--oversubscribe"};
+    command.insert(command.end(), mpirun_options.begin(), mpirun_options.end());
+    command.push_back(PENDULUM_SCAN_MPI_FAKE_EXE);
+  } else {
+    command = {PENDULUM_SCAN_FAKE_EXE};
+  }
   command.insert(command.end(), args.begin(), args.end());
   fs::create_directories("pids");
   const pid_t pid = fork();
@@ -90,6 +96,16 @@ pid_t RankPid(int rank) {
   return pid;
 }
 
+// Waits (up to 30 s) until the scan in folder has finished some cells, so
+// that a kill lands in the middle of the scan however slowly the job started.
+bool WaitForFinishedCells(const std::string& folder, std::size_t cells) {
+  for (int k = 0; k < 3000; ++k) {
+    if (CellLinesWithoutTimes(folder).size() >= cells) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 class MpiScan : public ScratchDirTest {
  protected:
   void SetUp() override {
@@ -119,7 +135,7 @@ TEST_F(MpiScan, GivesTheCellsAndCertificatesOfTheOneProcessScan) {
 
 TEST_F(MpiScan, AResumedScanOverRanksFinishesAOneProcessScan) {
   const pid_t pid = Start(0, With(kSmall, {"--out", "begun"}), 10);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitForFinishedCells("begun", 10));
   kill(pid, SIGTERM);
   ASSERT_EQ(Wait(pid), 143) << Slurp("err.txt");
   ASSERT_EQ(RunToEnd(3, With(kSmall, {"--out", "begun", "--resume"})), 1) << Slurp("err.txt");
@@ -148,7 +164,7 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
     const pid_t mpirun = Start(3, With(kSmall, {"--out", out}), 20);
     const pid_t worker = RankPid(2);
     ASSERT_NE(worker, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitForFinishedCells(out, 20));
     kill(c.kill_a_worker ? worker : mpirun, c.kill_a_worker ? SIGKILL : SIGTERM);
     EXPECT_NE(Wait(mpirun), 0);
     const std::string err = Slurp("err.txt");
@@ -159,6 +175,21 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
     ASSERT_EQ(RunToEnd(c.resume_ranks, With(kSmall, {"--out", out, "--resume"})), 1) << Slurp("err.txt");
     ExpectSameAsWhole(out);
   }
+}
+
+// Told to keep the job when a rank dies, mpirun leaves the others running:
+// rank 0 notices the silence of the killed worker, gives its cell to another
+// rank, and finishes the scan.
+TEST_F(MpiScan, AScanGoesOnWithoutAKilledWorkerWhenMpirunKeepsTheJob) {
+  const pid_t mpirun = Start(3, With(kSmall, {"--out", "survived"}), 20, {"--mca", "orte_enable_recovery", "1"});
+  const pid_t worker = RankPid(2);
+  ASSERT_NE(worker, 0);
+  ASSERT_TRUE(WaitForFinishedCells("survived", 20));
+  kill(worker, SIGKILL);
+  Wait(mpirun);
+  const std::string err = Slurp("err.txt");
+  EXPECT_NE(err.find("rank 2 is silent for 10 s and taken for lost"), std::string::npos) << err;
+  ExpectSameAsWhole("survived");
 }
 
 TEST_F(MpiScan, BadInputEndsEveryRank) {
