@@ -313,5 +313,20 @@ TEST_F(ParameterOptions, TheReportNamesTheParameterBox) {
   EXPECT_NE(out_.str().find("version 1"), std::string::npos) << out_.str();
 }
 
+TEST_F(ParameterOptions, RejectionsAndExplanationsShowTheParameterComponents) {
+  // The root as one leaf: the stand-in image of the whole box is too wide.
+  const ParameterBox asked = AskedBox();
+  Write(check_test::Header2("Cond12", asked) + "leaf consequence\nend 1\n");
+  EXPECT_EQ(Run({"--damping", "0.0999:0.1001", "--split-depth", "1"}), kExitRejected);
+  const std::string damping = "damping [" + Hex(asked.damping.lo) + ", " + Hex(asked.damping.hi) + "] = [";
+  EXPECT_NE(out_.str().find("  box: angle ["), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(damping), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("forcing [0x1p+0, 0x1p+0] = [1, 1]"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"--damping", "0.0999:0.1001", "--explain"}), kExitVerified) << out_.str();
+  const size_t leaf = out_.str().find("\n  line 5 (");
+  ASSERT_NE(leaf, std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(damping, leaf), std::string::npos) << out_.str();
+}
+
 }  // namespace
 }  // namespace check
