@@ -216,7 +216,7 @@ TEST(ParameterBox, LeavesAreCheckedForTheirOwnParameterBox) {
                                .text;
   std::mutex lock;
   std::vector<ParameterBox> seen;
-  const PeriodMapFunction map = [&](Bounds a, Bounds v, const ParameterBox& p, bool) {
+  const PeriodMapFunction map = [&](Bounds, Bounds, const ParameterBox& p, bool) {
     {
       std::lock_guard<std::mutex> guard(lock);
       seen.push_back(p);
@@ -225,8 +225,6 @@ TEST(ParameterBox, LeavesAreCheckedForTheirOwnParameterBox) {
     m.ok = true;
     m.angle = Bounds{-0.5, -0.4};
     m.velocity = Bounds{-3.0, -2.9};
-    (void)a;
-    (void)v;
     return m;
   };
   const CertificateOutcome o = CheckFor(text, asked, map);
