@@ -287,7 +287,9 @@ TEST_F(ParameterOptions, BadValuesNameTheOptionAndExitTwo) {
            {"--damping", "abc"}, {"--damping"}, {"--forcing", ""}}) {
     EXPECT_EQ(Run(args), kExitBadInput) << args[0];
     EXPECT_NE(err_.str().find(args[0]), std::string::npos) << err_.str();
-    if (args.size() > 1) EXPECT_NE(err_.str().find("\"" + args[1] + "\""), std::string::npos) << err_.str();
+    if (args.size() > 1) {
+      EXPECT_NE(err_.str().find("\"" + args[1] + "\""), std::string::npos) << err_.str();
+    }
   }
 }
 
