@@ -94,13 +94,14 @@ bool Halve(const Piece& piece, const MapImage& image, Piece* lower, Piece* upper
   return true;
 }
 
-// The Consequence on every part of the box on which the Condition may hold.
-// `failure`, when given, receives the image of the box itself and why the
-// Consequence failed on it.
 // Pieces made by splitting a leaf further, and how many of them by halving a parameter.
 struct Pieces {
   int all = 0, by_parameters = 0;
 };
+
+// The Consequence on every part of the box on which the Condition may hold,
+// for every parameter of its parameter box. `failure`, when given, receives
+// the image of the box itself and why the Consequence failed on it.
 
 Verdict Establish(Statement statement, const Piece& piece, const PeriodMapFunction& map, int depth_left,
                   Pieces* extra_pieces, LeafFailure* failure) {

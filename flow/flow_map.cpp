@@ -44,3 +44,8 @@ std::array<double, 4> LatestWidening() {
   if (parameter_map == nullptr) return {};
   return parameter_map->Widening();
 }
+
+LinearImage LatestLinearImage() {
+  if (parameter_map == nullptr) return {};
+  return parameter_map->Linear();
+}

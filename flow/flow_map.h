@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "flow/linear_image.h"
 #include "interval/searching_area.h"
 
 // Builds the problem, the Taylor data representation and the solver of the
@@ -27,3 +28,6 @@ SearchingArea MapWithParameters(SearchingArea box, int param, int display);
 // the first): per input component (angle, velocity, damping, forcing) its
 // share of the image width, |d phi / d z_k| Diam(z_k).
 std::array<double, 4> LatestWidening();
+
+// Linear() of the calling thread's latest successful MapWithParameters.
+LinearImage LatestLinearImage();

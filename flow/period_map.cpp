@@ -80,7 +80,36 @@ std::array<double, 4> LinearWidening(const LohnerSetN<N>& s) {
 
 std::array<double, 4> FailedWidening() { return {INFINITY, INFINITY, INFINITY, INFINITY}; }
 
+// The final set as the affine enclosure of the images of sub-boxes: rows 1, 2
+// (angle, velocity) of u, of C for the inputs 1.. (angle, velocity and, with
+// N = 5, damping and forcing) and of A r; the initial centre is Mid of the
+// initial box, as the set was made.
+template <std::size_t N>
+void MakeLinearImage(const LohnerSetN<N>& s, const IVec<N>& initial, const SearchingArea& image, LinearImage* f) {
+  for (std::size_t k = 1; k < N; ++k) f->centre[k - 1] = Mid(initial[k]);
+  for (std::size_t k = N; k < 5; ++k) f->centre[k - 1] = 0.0;
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t row = static_cast<std::size_t>(i) + 1;
+    f->u[i] = s.u[row];
+    for (std::size_t k = 1; k < 5; ++k) f->M[i][k - 1] = k < N ? s.C[row][k] : 0.0;
+    INTERVAL ar(0.0);
+    for (std::size_t j = 0; j < N; ++j) ar = ar + INTERVAL(s.A[row][j]) * s.r[j];
+    f->R[i] = ar;
+    f->hull[i] = image(i + 1);
+  }
+  f->steps = Solutions;
+}
+
 }  // namespace
+
+// The problem's initial box as the solver loads it.
+template <std::size_t N>
+IVec<N> InitialBox(const ODE_NUMERIC& ode) {
+  IVec<N> box;
+  const INTERVAL_VECTOR& y0 = ode.GetInitCond();
+  for (std::size_t c = 0; c < N; ++c) box[c] = y0(static_cast<int>(c) + 1);
+  return box;
+}
 
 // The parts both solvers are assembled from (they keep no state of an
 // integration, so the two share them).
@@ -154,6 +183,7 @@ SearchingArea PeriodMap::Map(const SearchingArea& state_box, int param, int disp
     b.ode.LoadStart(state_box(1), state_box(2), params_, param);
     image = Integrate(&b.ode, &b.solver, display);
     widening_ = LinearWidening(b.solver.GetSet());
+    if (Dimension(image) != 0) MakeLinearImage(b.solver.GetSet(), InitialBox<kParamStateDim>(b.ode), image, &linear_);
   } else {
     PointPath& t = Point();
     if (!SameBits(t.recorded, params_)) {
@@ -163,6 +193,7 @@ SearchingArea PeriodMap::Map(const SearchingArea& state_box, int param, int disp
     t.ode.LoadStart(state_box(1), state_box(2), param);
     image = Integrate(&t.ode, &t.solver, display);
     widening_ = LinearWidening(t.solver.GetSet());
+    if (Dimension(image) != 0) MakeLinearImage(t.solver.GetSet(), InitialBox<kStateDim>(t.ode), image, &linear_);
   }
   if (Dimension(image) == 0) widening_ = FailedWidening();
   return image;

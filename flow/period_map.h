@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "flow/linear_image.h"
 #include "flow/pendulum_parameters.h"
 #include "interval/searching_area.h"
 
@@ -52,6 +53,11 @@ class PeriodMap {
   // entered as constants widen 0. After a failed Map every entry is infinite.
   std::array<double, 4> Widening() const { return widening_; }
 
+  // After a successful Map: the final set as an enclosure of the images of
+  // the sub-boxes of the mapped box (state and parameters), with its step
+  // records.
+  const LinearImage& Linear() const { return linear_; }
+
   // The three-dimensional problem and solver (built on first use), which the
   // per-thread interface of flow_map.h exposes.
   Pendulum* PointProblem();
@@ -72,4 +78,5 @@ class PeriodMap {
   std::unique_ptr<PointPath> point_;
   std::unique_ptr<BoxPath> box_;
   std::array<double, 4> widening_{};
+  LinearImage linear_;
 };

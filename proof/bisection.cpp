@@ -1,11 +1,13 @@
 #include "proof/bisection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "flow/flow_streams.h"
+#include "flow/solution.h"
 #include "proof/parallel_bisection.h"
 
 namespace {
@@ -34,17 +36,21 @@ bool IsEvidence(const SearchingArea& image) {
 // The one-thread bisection: the reference order of examination.
 BisectionResult BisectOnThisThread(const BoxMap& map, SearchingArea start_box, StatementPredicates predicates,
                                    int display, BisectionSink& sink) {
-  std::vector<SearchingArea> stack;
-  stack.push_back(std::move(start_box));
+  struct Pending {
+    SearchingArea box;
+    std::shared_ptr<const LinearImage> form;  // inherited from the latest mapped ancestor
+  };
+  std::vector<Pending> stack;
+  stack.push_back({std::move(start_box), nullptr});
   while (!stack.empty()) {
     if (sink.StopRequested()) return BisectionResult::kStopped;
-    SearchingArea box = std::move(stack.back());
+    Pending next = std::move(stack.back());
     stack.pop_back();
     BoxHalves halves;
-    ExaminedBox examined = ExamineBox(map, std::move(box), predicates, display, halves);
+    ExaminedBox examined = ExamineBox(map, std::move(next.box), next.form, predicates, display, halves);
     if (examined.verdict == BoxVerdict::kCut) {
-      stack.push_back(std::move(halves.lower));
-      stack.push_back(std::move(halves.upper));  // examined next
+      stack.push_back({std::move(halves.lower), halves.form});
+      stack.push_back({std::move(halves.upper), halves.form});  // examined next
     }
     examined.stack_after = stack.size();
     sink.Examined(examined);
@@ -61,26 +67,91 @@ BoxVerdict JudgeBox(const SearchingArea& box, const SearchingArea& image, Statem
   return IsSmallBox(box) ? BoxVerdict::kFailed : BoxVerdict::kCut;
 }
 
-ExaminedBox ExamineBox(BoxMap map, SearchingArea box, StatementPredicates predicates, int display,
-                       BoxHalves& halves) {
+namespace {
+
+// How much each component of box widens the restricted image: as a map's
+// widening, from the inherited set's linear part over the box's sides.
+Widening RestrictedWidening(const LinearImage& f, const SearchingArea& box) {
+  Widening w{};
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i < 2; ++i) w[k] = std::max(w[k], std::fabs(f.M[i][k]) * Diam(box(k + 1)));
+  }
+  return w;
+}
+
+// The inherited set's remainder is a large share of the restricted image.
+bool RemainderDominates(const LinearImage& f, const SearchingArea& restricted) {
+  for (int i = 0; i < 2; ++i) {
+    if (!(Diam(f.R[i]) <= RemapShare * Diam(restricted(i + 1)))) return true;
+  }
+  return false;
+}
+
+void Halve(ExaminedBox& examined, const Widening* widening, BoxHalves& halves) {
+  if (Dimension(examined.box) == 2) {
+    examined.box.Cut(halves.lower, halves.upper);
+    examined.cut_component = examined.box.GetMaxDim();
+  } else {
+    examined.cut_component = ChooseCut(examined.box, widening);
+    CutAlong(examined.box, examined.cut_component, halves.lower, halves.upper);
+  }
+  examined.cut_value = halves.upper(examined.cut_component).inf;
+}
+
+// The judgement of a box with parameters on its inherited set, when that
+// settles or cuts it; false when it is to be mapped.
+bool JudgeOnInheritedSet(const LinearImage& f, StatementPredicates predicates, ExaminedBox& examined,
+                         BoxHalves& halves) {
+  const SearchingArea restricted = RestrictedImage(f, examined.box);
+  examined.image = restricted;
+  if (!predicates.condition(examined.box)) {
+    examined.verdict = BoxVerdict::kConditionFails;
+  } else {
+    Solutions = f.steps;
+    if (IsEvidence(restricted) && predicates.consequence(restricted)) {
+      examined.verdict = BoxVerdict::kConsequenceHolds;
+    } else if (!IsSmallBox(examined.box) && !RemainderDominates(f, restricted)) {
+      examined.verdict = BoxVerdict::kCut;
+      const Widening widening = RestrictedWidening(f, examined.box);
+      Halve(examined, &widening, halves);
+    } else {
+      return false;
+    }
+  }
+  examined.mapped = false;
+  return true;
+}
+
+}  // namespace
+
+double RemapShare = 0.25;
+
+ExaminedBox ExamineBox(BoxMap map, SearchingArea box, const std::shared_ptr<const LinearImage>& inherited,
+                       StatementPredicates predicates, int display, BoxHalves& halves) {
   ExaminedBox examined;
   examined.box = std::move(box);
+  const bool with_parameters = Dimension(examined.box) == 4;
+  if (with_parameters && inherited != nullptr && JudgeOnInheritedSet(*inherited, predicates, examined, halves)) {
+    halves.form = inherited;
+    return examined;
+  }
   examined.image = MapCapturingText(map.map, examined.box, display, examined);
   examined.verdict = JudgeBox(examined.box, examined.image, predicates);
   if (examined.verdict == BoxVerdict::kCut) {
-    if (Dimension(examined.box) == 2) {
-      examined.box.Cut(halves.lower, halves.upper);
-      examined.cut_component = examined.box.GetMaxDim();
-    } else {
-      Widening widening{};
-      const bool has_widening = map.widening != nullptr && IsEvidence(examined.image);
-      if (has_widening) widening = map.widening();
-      examined.cut_component = ChooseCut(examined.box, has_widening ? &widening : nullptr);
-      CutAlong(examined.box, examined.cut_component, halves.lower, halves.upper);
+    Widening widening{};
+    const bool has_widening = with_parameters && map.widening != nullptr && IsEvidence(examined.image);
+    if (has_widening) widening = map.widening();
+    Halve(examined, has_widening ? &widening : nullptr, halves);
+    if (with_parameters && map.linear != nullptr && IsEvidence(examined.image)) {
+      halves.form = std::make_shared<const LinearImage>(map.linear());
     }
-    examined.cut_value = halves.upper(examined.cut_component).inf;
   }
   return examined;
+}
+
+ExaminedBox ExamineBox(BoxMap map, SearchingArea box, StatementPredicates predicates, int display,
+                       BoxHalves& halves) {
+  return ExamineBox(map, std::move(box), nullptr, predicates, display, halves);
 }
 
 BisectionResult Bisect(BoxMap map, SearchingArea start_box, StatementPredicates predicates, int display,

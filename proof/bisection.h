@@ -4,6 +4,9 @@
 // small.
 #pragma once
 
+#include <memory>
+
+#include "flow/linear_image.h"
 #include "interval/searching_area.h"
 #include "proof/box_cut.h"
 #include "proof/examined_box.h"
@@ -12,13 +15,24 @@ using FlowMapFunction = SearchingArea (*)(SearchingArea box, int param, int disp
 
 // The time map of the bisection. Boxes with parameters (four components) need
 // widening too: how much each component widened the image of the latest map on
-// the calling thread, which decides where an open box is cut.
+// the calling thread, which decides where an open box is cut; and, when
+// given, linear: the latest map's final set as an enclosure of the images of
+// sub-boxes, which lets the parts of a cut box be judged without mapping
+// them again (see ExamineBox).
 struct BoxMap {
   BoxMap(FlowMapFunction m) : map(m) {}  // NOLINT: a plain map serves state boxes
   BoxMap(FlowMapFunction m, Widening (*w)()) : map(m), widening(w) {}
+  BoxMap(FlowMapFunction m, Widening (*w)(), LinearImage (*l)()) : map(m), widening(w), linear(l) {}
   FlowMapFunction map;
   Widening (*widening)() = nullptr;
+  LinearImage (*linear)() = nullptr;
 };
+
+// A part of a box with parameters is mapped again only when the remainder of
+// the set it inherited makes up more than this share of its restricted image
+// in some component (a new map would then be markedly tighter), or when it is
+// small; otherwise the restricted image judges it.
+extern double RemapShare;
 
 struct StatementPredicates {
   bool (*condition)(SearchingArea);
@@ -47,13 +61,24 @@ BisectionResult Bisect(BoxMap map, SearchingArea start_box, StatementPredicates 
 // Consequence. An open box fails when it is small (IsSmallBox).
 BoxVerdict JudgeBox(const SearchingArea& box, const SearchingArea& image, StatementPredicates predicates);
 
-// The two halves of a box that is to be cut.
+// The two halves of a box that is to be cut, and the set of the latest map
+// among the box and its ancestors, which both halves inherit (null for state
+// boxes and for maps that give none).
 struct BoxHalves {
   SearchingArea lower, upper;
+  std::shared_ptr<const LinearImage> form;
 };
 
 // One step of the bisection on box: maps it (keeping the map's text), judges
 // it and, when it is to be cut, halves it into halves. Everything of the
 // result but stack_after, which depends on the boxes still waiting.
+//
+// A box with parameters that inherited a set (from the map of an ancestor)
+// is first judged on the set restricted to it, without a map: its Condition
+// on the box, its Consequence on the restricted image with the ancestor's
+// step records, which hold every trajectory from the box. Settled so, or cut
+// so (see RemapShare), it is not mapped, and its halves inherit the same set.
+ExaminedBox ExamineBox(BoxMap map, SearchingArea box, const std::shared_ptr<const LinearImage>& inherited,
+                       StatementPredicates predicates, int display, BoxHalves& halves);
 ExaminedBox ExamineBox(BoxMap map, SearchingArea box, StatementPredicates predicates, int display,
                        BoxHalves& halves);

@@ -18,7 +18,7 @@ class NullBuffer : public std::streambuf {
 };
 
 BoxMap MapFor(const PendulumParameters& parameters) {
-  return IsDefault(parameters) ? BoxMap(Map) : BoxMap(MapWithParameters, LatestWidening);
+  return IsDefault(parameters) ? BoxMap(Map) : BoxMap(MapWithParameters, LatestWidening, LatestLinearImage);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct ExaminedBox {
   int cut_component = 0;        // kCut: the component halved (1 angle, 2 velocity)
   double cut_value = 0.0;       // kCut: the bound the two halves share
   std::size_t stack_after = 0;  // boxes on the one-thread stack once this box is handled
+  bool mapped = true;           // false: judged on an ancestor's set restricted to the box
   std::string report;           // what the map wrote to its report stream
   std::string messages;         // what the map wrote to its message stream
 };

@@ -24,11 +24,13 @@ namespace {
 constexpr std::chrono::milliseconds kStopPollInterval{10};
 
 struct Node {
-  Node(SearchingArea b, DepthFirstPosition p, std::size_t w) : box(std::move(b)), position(std::move(p)), waiting(w) {}
+  Node(SearchingArea b, DepthFirstPosition p, std::size_t w, std::shared_ptr<const LinearImage> f = nullptr)
+      : box(std::move(b)), position(std::move(p)), waiting(w), form(std::move(f)) {}
 
   SearchingArea box;
   DepthFirstPosition position;
   std::size_t waiting;  // lower halves below this box on the one-thread stack
+  std::shared_ptr<const LinearImage> form;  // inherited from the latest mapped ancestor
   // Written by the worker that examines the box, read by the calling thread
   // once done is set (under the exploration's mutex).
   ExaminedBox examined;
@@ -98,21 +100,45 @@ class Exploration {
       return;
     }
     Init();  // this thread's solver objects, built on its first box
+    ExamineNode(node);
+  }
+
+  // Examines node. The halves of a box judged without a map (on an inherited
+  // set) are cheap to judge too, so this task examines them itself, after
+  // node is marked done, instead of queueing two tasks; other halves are
+  // queued.
+  void ExamineNode(Node* node) {
     BoxHalves halves;
-    node->examined = ExamineBox(map_, std::move(node->box), predicates_, display_, halves);
+    node->examined = ExamineBox(map_, std::move(node->box), node->form, predicates_, display_, halves);
+    node->form.reset();
     node->examined.stack_after = node->waiting;
-    if (node->examined.verdict == BoxVerdict::kCut) {
+    const bool cut = node->examined.verdict == BoxVerdict::kCut;
+    const bool halves_here = cut && !node->examined.mapped;
+    if (cut) {
       node->examined.stack_after += 2;
-      node->upper = std::make_unique<Node>(std::move(halves.upper), node->position.UpperHalf(), node->waiting + 1);
-      node->lower = std::make_unique<Node>(std::move(halves.lower), node->position.LowerHalf(), node->waiting);
+      node->upper =
+          std::make_unique<Node>(std::move(halves.upper), node->position.UpperHalf(), node->waiting + 1, halves.form);
+      node->lower = std::make_unique<Node>(std::move(halves.lower), node->position.LowerHalf(), node->waiting, halves.form);
       // Queued before the box is marked done, so they are in the task group
       // (and waited for) before the calling thread can free anything.
-      Queue(node->upper.get());
-      Queue(node->lower.get());
+      if (!halves_here) {
+        Queue(node->upper.get());
+        Queue(node->lower.get());
+      }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    node->done = true;
-    if (node == awaited_) examined_.notify_one();
+    // Once node is done the calling thread may take its halves over: their
+    // addresses are read before.
+    Node* const upper = node->upper.get();
+    Node* const lower = node->lower.get();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      node->done = true;
+      if (node == awaited_) examined_.notify_one();
+    }
+    if (halves_here) {
+      ExamineNode(upper);
+      ExamineNode(lower);
+    }
   }
 
   // False when the sink asked to stop first.

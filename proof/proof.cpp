@@ -8,6 +8,6 @@ bool Proof(SearchingArea (*starting_area)(), bool (*condition)(SearchingArea), b
            char* name, int display) {
   // A proof over a parameter box maps boxes of four components; its cuts follow
   // how each component widens the image.
-  const BoxMap map = IsDefault(CurrentRunSettings().parameters) ? BoxMap(Map) : BoxMap(MapWithParameters, LatestWidening);
+  const BoxMap map = IsDefault(CurrentRunSettings().parameters) ? BoxMap(Map) : BoxMap(MapWithParameters, LatestWidening, LatestLinearImage);
   return ProveStatement(map, starting_area, condition, consequence, name, display);
 }

@@ -3,9 +3,12 @@
 // and with parameters never cut (state cuts only: the statement fails at the
 // first small box). Plain program, one line per (statement, rule):
 //
-//   parameter_cut_bench DAMPING FORCING STATEMENT[,STATEMENT...] [BIAS,...] [JOBS]
+//   parameter_cut_bench DAMPING FORCING STATEMENT[,STATEMENT...] [RULE,...] [JOBS]
 //
-// e.g. parameter_cut_bench 0.1 0.99:1.01 Cond32 0.5,1,2,state 0
+// A RULE is a bias, "state" (state cuts only), "share=S" (bias 1, parts of a
+// cut box judged on their inherited set unless its remainder exceeds the
+// share S of the restricted image) or "remap" (every box mapped), e.g.
+//   parameter_cut_bench 0.1 0.99:1.01 Cond32 0.5,1,2,state,share=0.25,remap 0
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +31,10 @@ class CountingSink : public BisectionSink {
   void Examined(const ExaminedBox& e) override {
     ++boxes_;
     if (e.verdict == BoxVerdict::kCut) ++cuts_[e.cut_component];
+    maps_ += e.mapped;
   }
   long boxes_ = 0;
+  long maps_ = 0;
   long cuts_[5] = {};
 };
 
@@ -60,15 +65,20 @@ int main(int argc, char** argv) {
   root(2) = start(2);
   root(3) = *damping;
   root(4) = *forcing;
-  std::printf("| statement | rule | verdict | boxes | cuts x / v / c / A | wall s |\n|---|---|---|---|---|---|\n");
+  std::printf("| statement | rule | verdict | boxes | maps | cuts x / v / c / A | wall s |\n|---|---|---|---|---|---|---|\n");
   for (const StatementGroup& group : StatementGroups()) {
     for (const Statement& s : group.statements) {
       bool chosen = false;
       for (const std::string& n : names) chosen |= n == s.name;
       if (!chosen) continue;
       for (const std::string& bias : biases) {
-        const double saved_eps = ParameterEps, saved_bias = ParameterCutBias;
-        if (bias == "state") {
+        const double saved_eps = ParameterEps, saved_bias = ParameterCutBias, saved_share = RemapShare;
+        bool inherit = true;
+        if (bias == "remap") {
+          inherit = false;
+        } else if (bias.rfind("share=", 0) == 0) {
+          RemapShare = std::atof(bias.c_str() + 6);
+        } else if (bias == "state") {
           ParameterEps = std::numeric_limits<double>::infinity();
           ParameterCutBias = std::numeric_limits<double>::infinity();
         } else {
@@ -76,16 +86,19 @@ int main(int argc, char** argv) {
         }
         CountingSink sink;
         const auto t0 = std::chrono::steady_clock::now();
-        const BisectionResult r =
-            Bisect(BoxMap(MapWithParameters, LatestWidening), SearchingArea(root), {s.condition, s.consequence}, 0,
-                   jobs, sink);
+        const BoxMap map = inherit ? BoxMap(MapWithParameters, LatestWidening, LatestLinearImage)
+                                   : BoxMap(MapWithParameters, LatestWidening);
+        const BisectionResult r = Bisect(map, SearchingArea(root), {s.condition, s.consequence}, 0, jobs, sink);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ParameterEps = saved_eps;
         ParameterCutBias = saved_bias;
-        std::printf("| %s | %s | %s | %ld | %ld / %ld / %ld / %ld | %.2f |\n", s.name,
-                    bias == "state" ? "state only" : ("bias " + bias).c_str(),
+        RemapShare = saved_share;
+        const std::string rule = bias == "state" ? "state only" : bias == "remap" ? "every box mapped"
+                                 : bias.rfind("share=", 0) == 0 ? "inherited sets, " + bias
+                                                                  : "bias " + bias;
+        std::printf("| %s | %s | %s | %ld | %ld | %ld / %ld / %ld / %ld | %.2f |\n", s.name, rule.c_str(),
                     r == BisectionResult::kProved ? "proved" : r == BisectionResult::kFailed ? "failed" : "stopped",
-                    sink.boxes_, sink.cuts_[1], sink.cuts_[2], sink.cuts_[3], sink.cuts_[4], wall);
+                    sink.boxes_, sink.maps_, sink.cuts_[1], sink.cuts_[2], sink.cuts_[3], sink.cuts_[4], wall);
         std::fflush(stdout);
       }
     }

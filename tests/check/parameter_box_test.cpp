@@ -216,7 +216,7 @@ TEST(ParameterBox, LeavesAreCheckedForTheirOwnParameterBox) {
                                .text;
   std::mutex lock;
   std::vector<ParameterBox> seen;
-  const PeriodMapFunction map = [&](Bounds a, Bounds v, const ParameterBox& p, bool) {
+  const PeriodMapFunction map = [&](Bounds, Bounds, const ParameterBox& p, bool) {
     {
       std::lock_guard<std::mutex> guard(lock);
       seen.push_back(p);
@@ -225,8 +225,6 @@ TEST(ParameterBox, LeavesAreCheckedForTheirOwnParameterBox) {
     m.ok = true;
     m.angle = Bounds{-0.5, -0.4};
     m.velocity = Bounds{-3.0, -2.9};
-    (void)a;
-    (void)v;
     return m;
   };
   const CertificateOutcome o = CheckFor(text, asked, map);
@@ -289,7 +287,9 @@ TEST_F(ParameterOptions, BadValuesNameTheOptionAndExitTwo) {
            {"--damping", "abc"}, {"--damping"}, {"--forcing", ""}}) {
     EXPECT_EQ(Run(args), kExitBadInput) << args[0];
     EXPECT_NE(err_.str().find(args[0]), std::string::npos) << err_.str();
-    if (args.size() > 1) EXPECT_NE(err_.str().find("\"" + args[1] + "\""), std::string::npos) << err_.str();
+    if (args.size() > 1) {
+      EXPECT_NE(err_.str().find("\"" + args[1] + "\""), std::string::npos) << err_.str();
+    }
   }
 }
 
@@ -311,6 +311,21 @@ TEST_F(ParameterOptions, TheReportNamesTheParameterBox) {
       << out_.str();
   EXPECT_EQ(Run({"--forcing", "0.99:1.01"}), kExitRejected);
   EXPECT_NE(out_.str().find("version 1"), std::string::npos) << out_.str();
+}
+
+TEST_F(ParameterOptions, RejectionsAndExplanationsShowTheParameterComponents) {
+  // The root as one leaf: the stand-in image of the whole box is too wide.
+  const ParameterBox asked = AskedBox();
+  Write(check_test::Header2("Cond12", asked) + "leaf consequence\nend 1\n");
+  EXPECT_EQ(Run({"--damping", "0.0999:0.1001", "--split-depth", "1"}), kExitRejected);
+  const std::string damping = "damping [" + Hex(asked.damping.lo) + ", " + Hex(asked.damping.hi) + "] = [";
+  EXPECT_NE(out_.str().find("  box: angle ["), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(damping), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("forcing [0x1p+0, 0x1p+0] = [1, 1]"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"--damping", "0.0999:0.1001", "--explain"}), kExitVerified) << out_.str();
+  const size_t leaf = out_.str().find("\n  line 5 (");
+  ASSERT_NE(leaf, std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(damping, leaf), std::string::npos) << out_.str();
 }
 
 }  // namespace

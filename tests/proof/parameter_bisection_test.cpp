@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/solution.h"
 #include "proof/box_cut.h"
 #include "proof/prove_statement.h"
 #include "tests/proof/examined_log.h"
@@ -37,6 +38,48 @@ Widening LatestShift() { return g_latest; }
 
 bool Always(SearchingArea) { return true; }
 bool Narrow(SearchingArea image) { return Diam(image(1)) < 0.004 && Diam(image(2)) < 0.004; }
+
+
+// The shift map's exact affine form, with a remainder of width g_remainder
+// around it.
+thread_local SearchingArea g_mapped_box;
+thread_local std::vector<SOLUTION> g_mapped_steps;
+double g_remainder = 0.0;
+// Leaves one step record, as a map leaves its steps for Consequence 4.
+SearchingArea RecordingShiftMap(SearchingArea box, int param, int display) {
+  g_mapped_box = box;
+  Solutions.clear();
+  const SOLUTION::State s{INTERVAL(2.0), box(1), box(2)};
+  Solutions.emplace_back(INTERVAL(0.0), INTERVAL(2.0), s, s);
+  g_mapped_steps = Solutions;  // as a map keeps them with its set, before a Consequence reads them
+  return ShiftMap(box, param, display);
+}
+LinearImage ShiftLinearImage() {
+  LinearImage f;
+  for (int k = 0; k < 4; ++k) f.centre[k] = Mid(g_mapped_box(k + 1));
+  f.u[0] = f.centre[0] + kDampingGain * (f.centre[2] - 0.1);
+  f.u[1] = f.centre[1] + kForcingGain * (f.centre[3] - 1.0);
+  f.M[0][0] = 1.0;
+  f.M[0][2] = kDampingGain;
+  f.M[1][1] = 1.0;
+  f.M[1][3] = kForcingGain;
+  for (int i = 0; i < 2; ++i) {
+    // The centre's image in doubles is off by roundings: a tiny remainder.
+    f.R[i] = INTERVAL(-1e-15 - g_remainder, 1e-15 + g_remainder);
+    f.hull[i] = INTERVAL(-1e3, 1e3);
+  }
+  f.steps = g_mapped_steps;
+  return f;
+}
+
+// Narrow, and read the step records as Consequence 4 does (and empty them):
+// there must be the mapped ancestor's, whose box holds the judged one.
+bool NarrowOnItsRecords(SearchingArea image) {
+  const bool records = Solutions.size() == 1 && Subset(image(1), Solutions[0].InitEncl(2) + INTERVAL(-1.0, 1.0));
+  Solutions.clear();
+  return records && Narrow(image);
+}
+
 
 const SearchingArea kStart = Box4(INTERVAL(0.0, 0.01), INTERVAL(0.0, 0.01), INTERVAL(0.1, 0.102), INTERVAL(1.0, 1.004));
 
@@ -109,6 +152,47 @@ TEST(ParameterBisection, CutsParametersWhereTheyWidenTheImageAndMatchesInParalle
   const BisectionRun four = RunBisection(BoxMap(ShiftMap, LatestShift), kStart, {Always, Narrow}, 4);
   EXPECT_EQ(four.result, BisectionResult::kProved);
   EXPECT_EQ(four.lines, one.lines);
+}
+
+// Parts of a cut box are judged on the set of their mapped ancestor: most
+// boxes need no map, the verdicts are the same as with a map for every box
+// (the shift is affine, so the restricted image is the image), and the
+// parallel bisection examines the same boxes.
+TEST(ParameterBisection, InheritedSetsJudgeMostPartsWithoutAMap) {
+  const BoxMap inherit(RecordingShiftMap, LatestShift, ShiftLinearImage);
+  struct Count : BisectionSink {
+    void Examined(const ExaminedBox& e) override {
+      ++boxes;
+      maps += e.mapped;
+      if (!e.mapped) EXPECT_TRUE(e.report.empty());
+      // The restricted image holds the exact image of the box.
+      if (e.verdict == BoxVerdict::kConsequenceHolds) {
+        const SearchingArea exact = ShiftMap(e.box, 1, 0);
+        EXPECT_TRUE(Subset(exact(1), e.image(1)) && Subset(exact(2), e.image(2))) << e.box;
+      }
+    }
+    // A bisection that goes wrong here cuts without end: it is stopped.
+    bool StopRequested() const override { return boxes > 200000; }
+    long boxes = 0, maps = 0;
+  };
+  Count one;
+  ASSERT_EQ(Bisect(inherit, kStart, {Always, Narrow}, 0, 1, one), BisectionResult::kProved);
+  EXPECT_EQ(one.maps, 1) << "an exact affine form never needs a second map";
+  EXPECT_GT(one.boxes, 100);
+  Count with_records;
+  EXPECT_EQ(Bisect(inherit, kStart, {Always, NarrowOnItsRecords}, 0, 1, with_records), BisectionResult::kProved)
+      << "a part judged without a map reads its ancestor's step records";
+  EXPECT_EQ(with_records.maps, 1);
+  const BisectionRun a = RunBisection(inherit, kStart, {Always, Narrow}, 1);
+  const BisectionRun b = RunBisection(inherit, kStart, {Always, Narrow}, 4);
+  EXPECT_EQ(a.lines, b.lines);
+  // A remainder that is a large share of the restricted images makes the
+  // parts be mapped again.
+  g_remainder = 1e-3;
+  Count remapped;
+  EXPECT_EQ(Bisect(inherit, kStart, {Always, Narrow}, 0, 1, remapped), BisectionResult::kProved);
+  g_remainder = 0.0;
+  EXPECT_GT(remapped.maps, 10);
 }
 
 TEST(ParameterBisection, FailsWhenOnlyTheStateIsCut) {
