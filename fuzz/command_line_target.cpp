@@ -33,7 +33,8 @@ constexpr size_t kMaxArguments = 24;
 enum class Arity { kFlag, kOne, kList };
 
 // The values given to an option NAME, as "--NAME VALUE..." or "--NAME=VALUE",
-// in order; `present` counts every use, with or without a value.
+// in order; `present` counts every use, with or without a value. A "--"
+// only ends a list: CLI11 reads the options after it as options.
 struct Given {
   std::vector<std::string> values;
   int present = 0;
@@ -43,7 +44,6 @@ Given ValuesOf(const std::vector<std::string>& words, const std::string& name, A
   Given given;
   const std::string flag = "--" + name, with_value = flag + "=";
   for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--") break;  // everything after it is positional
     if (words[i] == flag) {
       ++given.present;
       if (arity == Arity::kOne && i + 1 < words.size()) given.values.push_back(words[++i]);
