@@ -105,6 +105,7 @@ void CheckOnly(const Given& given, const ProgramOptions& options, const std::vec
   // but an --only that names nothing must not become "every statement".
   std::vector<std::string> expected;
   for (const std::string& v : given.values) {
+    if (v == "[]") continue;  // CLI11's spelling of an empty list
     for (const std::string& name : SplitAtCommas(v)) {
       if (!name.empty()) expected.push_back(name);
     }
