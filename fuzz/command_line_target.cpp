@@ -104,8 +104,9 @@ void CheckOnly(const Given& given, const ProgramOptions& options, const std::vec
   // Empty names (a doubled or trailing comma) name nothing and are dropped;
   // but an --only that names nothing must not become "every statement".
   std::vector<std::string> expected;
-  for (const std::string& v : given.values) {
-    if (v == "[]") continue;  // CLI11's spelling of an empty list
+  for (std::string v : given.values) {
+    // CLI11's spelling of a list: "[Cond11,Cond32]", "[]" for none.
+    if (v.size() >= 2 && v.front() == '[' && v.back() == ']') v = v.substr(1, v.size() - 2);
     for (const std::string& name : SplitAtCommas(v)) {
       if (!name.empty()) expected.push_back(name);
     }
