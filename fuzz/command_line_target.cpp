@@ -33,7 +33,8 @@ constexpr size_t kMaxArguments = 24;
 enum class Arity { kFlag, kOne, kList };
 
 // The values given to an option NAME, as "--NAME VALUE..." or "--NAME=VALUE",
-// in order; `present` counts every use, with or without a value.
+// in order; `present` counts every use, with or without a value. A "--"
+// only ends a list: CLI11 reads the options after it as options.
 struct Given {
   std::vector<std::string> values;
   int present = 0;
@@ -43,7 +44,6 @@ Given ValuesOf(const std::vector<std::string>& words, const std::string& name, A
   Given given;
   const std::string flag = "--" + name, with_value = flag + "=";
   for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--") break;  // everything after it is positional
     if (words[i] == flag) {
       ++given.present;
       if (arity == Arity::kOne && i + 1 < words.size()) given.values.push_back(words[++i]);
@@ -104,7 +104,9 @@ void CheckOnly(const Given& given, const ProgramOptions& options, const std::vec
   // Empty names (a doubled or trailing comma) name nothing and are dropped;
   // but an --only that names nothing must not become "every statement".
   std::vector<std::string> expected;
-  for (const std::string& v : given.values) {
+  for (std::string v : given.values) {
+    // CLI11's spelling of a list: "[Cond11,Cond32]", "[]" for none.
+    if (v.size() >= 2 && v.front() == '[' && v.back() == ']') v = v.substr(1, v.size() - 2);
     for (const std::string& name : SplitAtCommas(v)) {
       if (!name.empty()) expected.push_back(name);
     }

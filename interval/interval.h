@@ -260,9 +260,10 @@ inline INTERVAL Intersect(const INTERVAL& x, const INTERVAL& y) noexcept {
 }
 
 // Range of t^2 over x: never below 0, and tighter than x * x when x holds 0
-// (x * x treats the two factors as independent). The sign tests run under the guard, which clears denormals-are-zero: under
-// the caller's state a subnormal bound could compare as 0 and pick the wider
-// product of independent factors.
+// (x * x treats the two factors as independent). The sign tests run under
+// the guard, which clears denormals-are-zero: under the caller's state a
+// subnormal bound could compare as 0 and pick the wider product of
+// independent factors.
 inline INTERVAL Sqr(INTERVAL x) noexcept {
   rounding::RoundUpward up;
   interval_detail::fence_bounds(x);

@@ -59,11 +59,11 @@ bool ReadParameter(const char* option, const std::string& text, INTERVAL* value,
 }
 
 // "--NAME=" with nothing after the "=": CLI11 would take the next word as the
-// value ("--result-dir= --quiet" names a directory "--quiet").
+// value ("--result-dir= --quiet" names a directory "--quiet"). Every word is
+// looked at, as CLI11 reads options after a "--" too.
 const char* EmptyInlineValue(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    if (word == "--") break;
     if (word.size() > 3 && word.compare(0, 2, "--") == 0 && word.back() == '=') return argv[i];
   }
   return nullptr;

@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
-# its own build folder (RelWithDebInfo; the project adds -frounding-math
-# -ffp-contract=off to every build type) and runs the whole test suite. Any
-# report ends the test that triggers it (-fno-sanitize-recover=all).
-# PENDULUM_SANITIZED tells the tests that cannot work under the sanitizers
-# (address-space limits, see tests/support/sanitized_build.h) to skip.
+# its own build folder (clang, RelWithDebInfo; the project adds
+# -frounding-math -ffp-contract=off to every build type) and runs the whole
+# test suite. Any report ends the test that triggers it
+# (-fno-sanitize-recover=all). PENDULUM_SANITIZED tells the tests that cannot
+# work under the sanitizers (address-space limits, see
+# tests/support/sanitized_build.h) to skip.
+#
+# clang, not gcc: gcc's -fsanitize=null tests the address of an extern
+# thread_local with the flags of the add that forms it, and the linker's TLS
+# relaxation turns that add into a lea, which sets no flags, so the check
+# fires on a stale flag (flow/taylor_tape.h, `recording_ = this`); a gcc run
+# needs CXX=g++ and -fno-sanitize=null in SANITIZE_EXTRA. clang also builds
+# this tree in about half the time.
 # Usage: scripts/ci-asan.sh [build-folder]   (default: build-asan)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-asan"}
 jobs=${JOBS:-$(nproc)}
-# -fno-sanitize=null: gcc checks the address of an extern thread_local
-# against null with the flags of the add that forms it, and the linker's TLS
-# relaxation turns that add into a lea, which sets no flags; the check then
-# fires on a stale flag (flow/taylor_tape.h, `recording_ = this`). A null
-# dereference still ends the run: AddressSanitizer reports it as a SEGV.
-sanitize="-fsanitize=address,undefined -fno-sanitize=null -fno-sanitize-recover=all -fno-omit-frame-pointer"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer ${SANITIZE_EXTRA:-}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPENDULUM_BUILD_TESTS=ON \
-  -DPENDULUM_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize -DPENDULUM_SANITIZED=1" \
+CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPENDULUM_BUILD_TESTS=ON -DPENDULUM_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize -DPENDULUM_SANITIZED=1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$build" -j "$jobs"
 

@@ -19,7 +19,11 @@ cmake --build "$build" -j "$jobs" --target parallel_bisection_tests parallel_sta
 # libtbb is not instrumented: the hand-over of a task from the thread that
 # spawns it to the thread that runs it happens inside the library, out of
 # the sanitizer's sight. The suppressions name only frames inside oneTBB.
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp"
+# history_size=7 (the largest) keeps the stack of the earlier access of a
+# report restorable: a suppression can only match a stack it sees, and with
+# the default history a report on two slow cores came with "[failed to
+# restore the stack]" for the task's construction and was not suppressed.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$root/scripts/tsan.supp"
 "$build/tests/proof/parallel_bisection_tests"
 "$build/tests/proof/parallel_statement_tests" --gtest_filter='*Cond11:*Cond12Failing'
 "$build/tests/scan/scan_tests" --gtest_filter='ScanProgram.ResultsDoNotDependOnTheWorkers:ScanProgram.AFullDisk*'

@@ -106,6 +106,7 @@ TEST_F(ProgramCliTest, BadArgumentExitsTwoWithAMessageAndWritesNothing) {
       {"--damping '' --result-dir D", "--damping: \"\""},
       {"--result-dir D --forcing", "--forcing"},
       {"--result-dir= D", "--result-dir="},  // not a directory named D
+      {"-- --log= --quiet --result-dir D", "--log="},
       {"--only , --result-dir D", "--only"},  // not every statement
       {"--result-dir --quiet", "--quiet"},    // not a directory named --quiet
       {"--log --no-pause --result-dir D", "--no-pause"},
