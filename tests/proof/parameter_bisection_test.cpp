@@ -164,7 +164,9 @@ TEST(ParameterBisection, InheritedSetsJudgeMostPartsWithoutAMap) {
     void Examined(const ExaminedBox& e) override {
       ++boxes;
       maps += e.mapped;
-      if (!e.mapped) EXPECT_TRUE(e.report.empty());
+      if (!e.mapped) {
+        EXPECT_TRUE(e.report.empty());
+      }
       // The restricted image holds the exact image of the box.
       if (e.verdict == BoxVerdict::kConsequenceHolds) {
         const SearchingArea exact = ShiftMap(e.box, 1, 0);
