@@ -104,10 +104,14 @@ void CheckOnly(const Given& given, const ProgramOptions& options, const std::vec
   // Empty names (a doubled or trailing comma) name nothing and are dropped;
   // but an --only that names nothing must not become "every statement".
   std::vector<std::string> expected;
-  for (std::string v : given.values) {
-    // CLI11's spelling of a list: "[Cond11,Cond32]", "[]" for none.
-    if (v.size() >= 2 && v.front() == '[' && v.back() == ']') v = v.substr(1, v.size() - 2);
-    for (const std::string& name : SplitAtCommas(v)) {
+  for (const std::string& v : given.values) {
+    for (std::string name : SplitAtCommas(v)) {
+      // CLI11's spelling of a list: "[Cond11,Cond32]", "[]" for none, and
+      // brackets inside brackets, all dropped.
+      const size_t first = name.find_first_not_of('['), last = name.find_last_not_of(']');
+      name = first == std::string::npos || last == std::string::npos || last < first
+                 ? std::string()
+                 : name.substr(first, last - first + 1);
       if (!name.empty()) expected.push_back(name);
     }
   }
