@@ -141,9 +141,7 @@ void CheckFlag(const Given& given, const ProgramOptions& options, const std::vec
 // A parameter given as a decimal d or a range LO:HI must be held as the
 // outward enclosure of the decimals: lo the largest double <= LO, hi the
 // smallest double >= HI (MPFR reads the decimal exactly and rounds once).
-// For --damping and --forcing: once ProgramOptions holds their boxes, each
-// gets a row below whose check calls this with the last value given.
-[[maybe_unused]] void CheckDecimalEnclosure(const std::string& text, double lo, double hi,
+void CheckDecimalEnclosure(const std::string& text, double lo, double hi,
                                             const std::vector<std::string>& words) {
   const size_t colon = text.find(':');
   const std::string lo_text = text.substr(0, colon);
@@ -162,6 +160,19 @@ void CheckFlag(const Given& given, const ProgramOptions& options, const std::vec
   if (lo != lo_expected || hi != hi_expected) Fail("a parameter is not the outward enclosure of " + text, words);
 }
 
+// --damping and --forcing: the last value given, enclosed outward; the
+// default box (c = 1/10, A = 1) when none is given.
+template <INTERVAL PendulumParameters::*parameter>
+void CheckParameter(const Given& given, const ProgramOptions& options, const std::vector<std::string>& words) {
+  const INTERVAL held = options.parameters.*parameter;
+  if (const std::string* v = LastValue(given)) {
+    CheckDecimalEnclosure(*v, held.inf, held.sup, words);
+    return;
+  }
+  const INTERVAL expected = DefaultParameters().*parameter;
+  if (held.inf != expected.inf || held.sup != expected.sup) Fail("a parameter not given is not the default", words);
+}
+
 const OptionRule kOptionRules[] = {
     {"jobs", Arity::kOne, CheckJobs},
     {"only", Arity::kList, CheckOnly},
@@ -169,6 +180,8 @@ const OptionRule kOptionRules[] = {
     {"log", Arity::kOne, CheckLog},
     {"quiet", Arity::kFlag, CheckFlag<&ProgramOptions::quiet>},
     {"no-pause", Arity::kFlag, CheckFlag<&ProgramOptions::no_pause>},
+    {"damping", Arity::kOne, CheckParameter<&PendulumParameters::damping>},
+    {"forcing", Arity::kOne, CheckParameter<&PendulumParameters::forcing>},
 };
 
 // --help, --version, or a group of short flags that starts with -h (CLI11
