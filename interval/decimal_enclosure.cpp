@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "interval/mpfr_directed.h"
 #include "interval/rounding.h"
 
 namespace {
@@ -38,6 +39,7 @@ bool IsDecimal(const std::string& s) {
 // the same direction (only subnormals change), so the result is a bound of the
 // stated side.
 double Rounded(const std::string& s, mpfr_rnd_t rnd) {
+  mpfr_directed::ReleaseCachesAtThreadExit();
   rounding::RoundNearest nearest;
   mpfr_t x;
   mpfr_init2(x, 53);

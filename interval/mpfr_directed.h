@@ -13,4 +13,8 @@ using Function = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 // result is a bound of the stated side. Runs in round-to-nearest.
 double Evaluate(Function f, double x, mpfr_rnd_t rnd);
 
+// Makes the calling thread free MPFR's per-thread caches when it ends; every
+// function of the interval layer that calls MPFR calls this first.
+void ReleaseCachesAtThreadExit();
+
 }  // namespace mpfr_directed

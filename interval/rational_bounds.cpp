@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "interval/mpfr_directed.h"
 #include "interval/rounding.h"
 
 namespace rational_bounds {
@@ -12,6 +13,7 @@ namespace rational_bounds {
 namespace {
 
 double Rounded(mpq_srcptr q, mpfr_rnd_t rnd) {
+  mpfr_directed::ReleaseCachesAtThreadExit();
   rounding::RoundNearest nearest;
   mpfr_t x;
   mpfr_init2(x, 53);
@@ -23,6 +25,7 @@ double Rounded(mpq_srcptr q, mpfr_rnd_t rnd) {
 
 // "%.<digits>R<D|U>g": MPFR rounds the decimal text itself in the direction.
 std::string Decimal(double x, int digits, char direction) {
+  mpfr_directed::ReleaseCachesAtThreadExit();
   rounding::RoundNearest nearest;
   mpfr_t value;
   mpfr_init2(value, 53);
