@@ -35,7 +35,7 @@ constexpr char kUsage[] =
     "                   in a state or a parameter component (default: 12)\n"
     "  --ancestor-leaves K  map the root of each largest subtree with at most K leaves\n"
     "                   once and try its leaves on that image restricted to them\n"
-    "                   first (1: map every leaf itself; default: 64)\n"
+    "                   first (1: map every leaf itself; default: 16)\n"
     "  --explain        list every leaf that needed splitting further: its box, the\n"
     "                   image of the whole leaf and the part of the Consequence that\n"
     "                   failed on it\n"

@@ -20,7 +20,7 @@ struct LeafSettings {
   // Leaves are first tried on the image of an ancestor node restricted to
   // them: the largest subtrees with at most this many leaves have their root
   // mapped once (1: every leaf is mapped itself).
-  int ancestor_leaves = 64;
+  int ancestor_leaves = 16;
 };
 
 // The checker's image of a whole leaf and the first part of the Consequence
