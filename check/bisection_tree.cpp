@@ -18,6 +18,7 @@ TreeResult Error(int line, std::string why) {
 struct Node {
   DoubleBox state;
   ParameterBox parameters;
+  long parent = -1;  // index in TreeResult::nodes of the cut that made it
 };
 
 TreeResult Error(int line, std::string why, const Node& node) {
@@ -58,11 +59,16 @@ TreeResult WalkTree(const Certificate& c) {
   // replaces its box by its lower half and, on top, its upper half, so the
   // records are matched to boxes in pre-order with the upper half first.
   std::vector<Node> pending{root};
+  std::vector<long> parents;  // of each node
   for (const Record& r : c.records) {
     if (pending.empty()) return Error(r.line, "record after the tree is complete");
     Node node = pending.back();
     pending.pop_back();
+    const long index = static_cast<long>(result.nodes.size());
+    result.nodes.push_back(Subtree{node.state, node.parameters, result.leaves.size(), 0});
+    parents.push_back(node.parent);
     if (!r.cut) {
+      for (long n = index; n >= 0; n = parents[static_cast<size_t>(n)]) ++result.nodes[static_cast<size_t>(n)].leaf_count;
       result.leaves.push_back(Leaf{r.line, node.state, r.claim, node.parameters});
       continue;
     }
@@ -75,6 +81,7 @@ TreeResult WalkTree(const Certificate& c) {
                                std::to_string(r.dim) + " of the box", node);
     }
     Node lower = node, upper = node;
+    lower.parent = upper.parent = index;
     Upper(lower, r.dim) = r.value;
     Lower(upper, r.dim) = r.value;
     pending.push_back(lower);
@@ -91,6 +98,20 @@ TreeResult WalkTree(const Certificate& c) {
   }
   result.ok = true;
   return result;
+}
+
+std::vector<Subtree> SubtreesOfAtMost(const TreeResult& tree, size_t max_leaves) {
+  std::vector<Subtree> out;
+  size_t next_leaf = 0;  // the first leaf not yet in a subtree taken
+  for (const Subtree& node : tree.nodes) {
+    // In pre-order the first node at or below the limit that starts at the next leaf is the
+    // largest one there.
+    if (node.first_leaf == next_leaf && node.leaf_count <= max_leaves && node.leaf_count > 0) {
+      out.push_back(node);
+      next_leaf += node.leaf_count;
+    }
+  }
+  return out;
 }
 
 }  // namespace check

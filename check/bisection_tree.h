@@ -16,10 +16,19 @@ struct Leaf {
   ParameterBox parameters = DefaultParameters();  // the parameter components (damping, forcing)
 };
 
+// A node of the tree with the leaves below it: leaves[first_leaf, first_leaf + leaf_count)
+// (pre-order keeps them consecutive).
+struct Subtree {
+  DoubleBox box{0, 0, 0, 0};
+  ParameterBox parameters;
+  size_t first_leaf = 0, leaf_count = 0;
+};
+
 struct TreeResult {
   bool ok = false;
   std::vector<Leaf> leaves;
   int cuts = 0;
+  std::vector<Subtree> nodes;  // every record's box, in pre-order
   // When !ok: the offending line, why, and the box of that record if it has one.
   int error_line = 0;
   std::string error;
@@ -34,5 +43,8 @@ struct TreeResult {
 // complete tree in pre-order (upper half first) and their number must match
 // the end line. Then the leaves tile the root, each box appearing once.
 TreeResult WalkTree(const Certificate& certificate);
+
+// The largest subtrees with at most `max_leaves` leaves, in order: they tile the leaves.
+std::vector<Subtree> SubtreesOfAtMost(const TreeResult& tree, size_t max_leaves);
 
 }  // namespace check

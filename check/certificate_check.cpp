@@ -3,6 +3,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -10,25 +11,53 @@
 
 #include "check/bisection_tree.h"
 #include "check/certificate.h"
+#include "check/conditions.h"
 
 namespace check {
 
 namespace {
 
-// Checks the leaves in parallel. A leaf after one already known to fail is
-// skipped: every leaf before the first failing one is still checked, so the
-// first failing leaf in file order is found whatever the schedule.
-void CheckLeaves(Statement statement, const std::vector<Leaf>& leaves, const PeriodMapFunction& map,
+// Whether the leaf's claim asks for its image: a "leaf consequence" on which the Condition may hold.
+bool NeedsImage(Statement statement, const Leaf& leaf) {
+  return leaf.claim == Claim::Consequence && ConditionMayHold(statement, ExactBoxOf(leaf.box.x_lo, leaf.box.x_hi,
+                                                                                      leaf.box.y_lo, leaf.box.y_hi));
+}
+
+// The image of the subtree's root when at least two of its leaves need an image; ok = false otherwise.
+MapImage AncestorImage(Statement statement, const Subtree& subtree, const std::vector<Leaf>& leaves,
+                       const PeriodMapFunction& map) {
+  int needing = 0;
+  for (size_t i = subtree.first_leaf; i < subtree.first_leaf + subtree.leaf_count && needing < 2; ++i) {
+    if (NeedsImage(statement, leaves[i])) ++needing;
+  }
+  if (needing < 2) return MapImage{};
+  const DoubleBox& b = subtree.box;
+  return map(Bounds{b.x_lo, b.x_hi}, Bounds{b.y_lo, b.y_hi}, subtree.parameters, statement == Statement::Cond4);
+}
+
+// Checks the leaves in parallel over subtrees, each leaf first on the image of
+// its subtree's root. A leaf after one already known to fail is skipped: every
+// leaf before the first failing one is still checked, so the first failing
+// leaf in file order is found whatever the schedule.
+void CheckLeaves(Statement statement, const TreeResult& tree, const PeriodMapFunction& map,
                  const CheckSettings& settings, CertificateOutcome* out) {
+  const std::vector<Leaf>& leaves = tree.leaves;
+  const std::vector<Subtree> subtrees =
+      SubtreesOfAtMost(tree, static_cast<size_t>(std::max(1, settings.leaf.ancestor_leaves)));
   std::vector<LeafOutcome> results(leaves.size());
   std::atomic<size_t> first_failure{std::numeric_limits<size_t>::max()};
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, leaves.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
-    for (size_t i = r.begin(); i != r.end(); ++i) {
-      if (i > first_failure.load()) continue;
-      results[i] = VerifyLeaf(statement, leaves[i], map, settings.leaf);
-      if (!results[i].ok) {
-        size_t seen = first_failure.load();
-        while (i < seen && !first_failure.compare_exchange_weak(seen, i)) {
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, subtrees.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
+    for (size_t s = r.begin(); s != r.end(); ++s) {
+      const Subtree& subtree = subtrees[s];
+      if (subtree.first_leaf > first_failure.load()) continue;
+      const MapImage ancestor = subtree.leaf_count > 1 ? AncestorImage(statement, subtree, leaves, map) : MapImage{};
+      for (size_t i = subtree.first_leaf; i < subtree.first_leaf + subtree.leaf_count; ++i) {
+        if (i > first_failure.load()) break;
+        results[i] = VerifyLeaf(statement, leaves[i], map, settings.leaf, ancestor.ok ? &ancestor : nullptr);
+        if (!results[i].ok) {
+          size_t seen = first_failure.load();
+          while (i < seen && !first_failure.compare_exchange_weak(seen, i)) {
+          }
         }
       }
     }
@@ -56,6 +85,7 @@ void CheckLeaves(Statement statement, const std::vector<Leaf>& leaves, const Per
     } else {
       ++out->by_consequence;
     }
+    if (r.on_ancestor) ++out->on_ancestor;
     if (r.extra_pieces > 0) ++out->split_leaves;
     out->extra_pieces += r.extra_pieces;
     out->parameter_pieces += r.parameter_pieces;
@@ -107,7 +137,7 @@ CertificateOutcome CheckCertificate(const std::string& text, const PeriodMapFunc
       out.box = tree.box;
       out.box_parameters = tree.parameters;
     } else {
-      CheckLeaves(read.certificate.statement, tree.leaves, map, settings, &out);
+      CheckLeaves(read.certificate.statement, tree, map, settings, &out);
     }
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

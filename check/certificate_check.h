@@ -40,6 +40,7 @@ struct CertificateOutcome {
   long long leaves = 0;
   long long by_condition = 0;    // leaves on which the Condition holds nowhere
   long long by_consequence = 0;  // leaves settled through the image
+  long long on_ancestor = 0;     // of them, those settled on an ancestor's image restricted to them
   long long split_leaves = 0;    // leaves that needed splitting further
   long long extra_pieces = 0;    // boxes made by that splitting
   long long parameter_pieces = 0;  // those of them made by halving a parameter

@@ -20,8 +20,8 @@ namespace check {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: pendulum_check [--damping C] [--forcing A] [--jobs N] [--split-depth D] [--explain]\n"
-    "                      [RESULT_DIR]\n"
+    "Usage: pendulum_check [--damping C] [--forcing A] [--jobs N] [--split-depth D]\n"
+    "                      [--ancestor-leaves K] [--explain] [RESULT_DIR]\n"
     "\n"
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
@@ -33,6 +33,9 @@ constexpr char kUsage[] =
     "  --jobs N         threads to use (default: all cores)\n"
     "  --split-depth D  how often a leaf whose image is too wide may be halved again,\n"
     "                   in a state or a parameter component (default: 12)\n"
+    "  --ancestor-leaves K  map the root of each largest subtree with at most K leaves\n"
+    "                   once and try its leaves on that image restricted to them\n"
+    "                   first (1: map every leaf itself; default: 16)\n"
     "  --explain        list every leaf that needed splitting further: its box, the\n"
     "                   image of the whole leaf and the part of the Consequence that\n"
     "                   failed on it\n"
@@ -51,6 +54,7 @@ struct Options {
   std::string scan;  // --scan: a scan folder instead of a result folder
   int jobs = 0;
   int split_depth = 12;
+  int ancestor_leaves = LeafSettings{}.ancestor_leaves;
   bool help = false;
   bool explain = false;
   ParameterBox parameters = DefaultParameters();
@@ -83,6 +87,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       }
       Bounds& b = a == "--damping" ? o->parameters.damping : o->parameters.forcing;
       if (!ParseParameterOption(a, args[++i], &b, error)) return false;
+    } else if (a == "--ancestor-leaves") {
+      if (i + 1 == args.size() || !ReadPositive(args[i + 1], 1, 1 << 20, &o->ancestor_leaves)) {
+        *error = "--ancestor-leaves needs a number from 1 to 1048576";
+        return false;
+      }
+      ++i;
     } else if (a == "--jobs" || a == "--split-depth") {
       if (i + 1 == args.size()) {
         *error = a + " needs a number";
@@ -171,6 +181,7 @@ int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream
   tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
   CheckSettings settings;
   settings.leaf.max_split_depth = options.split_depth;
+  settings.leaf.ancestor_leaves = options.ancestor_leaves;
   // Each certificate is verified for its own cell's box, which CheckScanFolder
   // computed from the window (--damping and --forcing do not apply).
   const CellCertificateCheck verify = [&](const std::string& text, const CellParameters& box) {
@@ -216,6 +227,7 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
   tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
   CheckSettings settings;
   settings.leaf.max_split_depth = options.split_depth;
+  settings.leaf.ancestor_leaves = options.ancestor_leaves;
   settings.leaf.explain = options.explain;
   settings.parameters = options.parameters;
 

@@ -18,6 +18,17 @@ struct TrajectoryPiece {
   Bounds time, angle, velocity;
 };
 
+// A box of the four inputs: the start state and the parameters.
+struct InputBox {
+  Bounds angle, velocity;
+  ParameterBox parameters;
+};
+
+struct MapImage;
+// Encloses the images of `part`, a box inside the mapped box, read off the mapped box's final set without integrating again; the step enclosures of the mapped box hold every
+// trajectory from `part` and are not copied. False (with `out->why`) when it cannot.
+using RestrictFunction = std::function<bool(const InputBox& part, MapImage* out)>;
+
 struct MapImage {
   bool ok = false;
   std::string why;  // why the map could not enclose the image, when !ok
@@ -34,6 +45,8 @@ struct MapImage {
   // splitting of a leaf only, never a verdict.
   bool has_shares = false;
   std::array<double, 4> shares{};
+  // Optionally, the restriction of this image to parts of the mapped box (empty: none).
+  RestrictFunction restricted;
 };
 
 // The image of the state box for every parameter of the parameter box. Must

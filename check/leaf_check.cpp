@@ -19,6 +19,23 @@ struct Piece {
   ParameterBox parameters;
 };
 
+// The Consequence on an image of the piece: on its box first, then on box ∩ zonotope.
+Verdict ConsequenceOnImage(Statement statement, const MapImage& image, const std::vector<TrajectoryPiece>& steps) {
+  if (!image.ok) return Verdict{false, "the flow map gave no image: " + image.why};
+  if (!WellFormed(image.angle) || !WellFormed(image.velocity)) {
+    return Verdict{false, "the flow map gave a malformed image"};
+  }
+  // The box alone settles most leaves; the polygon (box ∩ zonotope) is built
+  // only for the others.
+  const ExactBox image_box = ExactBoxOf(image.angle.lo, image.angle.hi, image.velocity.lo, image.velocity.hi);
+  const Verdict on_box = ConsequenceHolds(statement, RegionOfBox(image_box), steps);
+  if (on_box.holds || !image.has_zonotope) return on_box;
+  ImageRegion region;
+  std::string why;
+  if (!RegionOfImage(image, &region, &why)) return Verdict{false, why};
+  return ConsequenceHolds(statement, region, steps);
+}
+
 Verdict ConsequenceOnBox(Statement statement, const Piece& piece, const PeriodMapFunction& map,
                          MapImage* image_out, LeafFailure* failure) {
   const DoubleBox& box = piece.state;
@@ -29,19 +46,17 @@ Verdict ConsequenceOnBox(Statement statement, const Piece& piece, const PeriodMa
     failure->angle = image.angle;
     failure->velocity = image.velocity;
   }
-  if (!image.ok) return Verdict{false, "the flow map gave no image: " + image.why};
-  if (!WellFormed(image.angle) || !WellFormed(image.velocity)) {
-    return Verdict{false, "the flow map gave a malformed image"};
-  }
-  // The box alone settles most leaves; the polygon (box ∩ zonotope) is built
-  // only for the others.
-  const ExactBox image_box = ExactBoxOf(image.angle.lo, image.angle.hi, image.velocity.lo, image.velocity.hi);
-  const Verdict on_box = ConsequenceHolds(statement, RegionOfBox(image_box), image.steps);
-  if (on_box.holds || !image.has_zonotope) return on_box;
-  ImageRegion region;
-  std::string why;
-  if (!RegionOfImage(image, &region, &why)) return Verdict{false, why};
-  return ConsequenceHolds(statement, region, image.steps);
+  return ConsequenceOnImage(statement, image, image.steps);
+}
+
+// The Consequence on the ancestor's image restricted to the leaf; false when
+// the ancestor cannot be restricted or the restriction is too wide.
+bool HoldsOnAncestor(Statement statement, const Leaf& leaf, const MapImage& ancestor) {
+  if (!ancestor.ok || !ancestor.restricted) return false;
+  const InputBox part{Bounds{leaf.box.x_lo, leaf.box.x_hi}, Bounds{leaf.box.y_lo, leaf.box.y_hi}, leaf.parameters};
+  MapImage restricted;
+  if (!ancestor.restricted(part, &restricted)) return false;
+  return ConsequenceOnImage(statement, restricted, ancestor.steps).holds;
 }
 
 // Halves the interval at a double strictly inside it; false when no such
@@ -125,7 +140,7 @@ Verdict Establish(Statement statement, const Piece& piece, const PeriodMapFuncti
 }  // namespace
 
 LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFunction& map,
-                       const LeafSettings& settings) {
+                       const LeafSettings& settings, const MapImage* ancestor) {
   LeafOutcome out;
   const bool condition = ConditionMayHold(statement, Exact(leaf.box));
   if (!condition) {
@@ -135,6 +150,11 @@ LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFun
   }
   if (leaf.claim == Claim::Condition) {
     out.why = "marked \"leaf condition\", but " + ConditionText(statement);
+    return out;
+  }
+  if (ancestor && HoldsOnAncestor(statement, leaf, *ancestor)) {
+    out.ok = true;
+    out.on_ancestor = true;
     return out;
   }
   LeafFailure whole_leaf;

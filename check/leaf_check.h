@@ -17,6 +17,10 @@ struct LeafSettings {
   // Keep, for a leaf that needed splitting, its image and why the
   // Consequence failed on the whole leaf.
   bool explain = false;
+  // Leaves are first tried on the image of an ancestor node restricted to
+  // them: the largest subtrees with at most this many leaves have their root
+  // mapped once (1: every leaf is mapped itself).
+  int ancestor_leaves = 16;
 };
 
 // The checker's image of a whole leaf and the first part of the Consequence
@@ -29,6 +33,7 @@ struct LeafFailure {
 struct LeafOutcome {
   bool ok = false;
   bool condition_missed = false;  // settled because the Condition holds nowhere on the box
+  bool on_ancestor = false;       // settled on the ancestor's image restricted to the box
   int extra_pieces = 0;           // boxes made by splitting the leaf further
   int parameter_pieces = 0;       // those of them made by halving a parameter
   std::string why;                // when !ok
@@ -39,7 +44,10 @@ struct LeafOutcome {
 // "leaf condition": the Condition must hold nowhere on the box.
 // "leaf consequence": wherever the Condition may hold, the Consequence must
 // hold on the image enclosure given by `map`, on the box or on the parts of it.
+// With `ancestor`, the image of a node above the leaf (with its steps for
+// Cond4), the Consequence is tried first on that image restricted to the leaf;
+// only when it fails there is the leaf mapped itself.
 LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFunction& map,
-                       const LeafSettings& settings);
+                       const LeafSettings& settings, const MapImage* ancestor = nullptr);
 
 }  // namespace check

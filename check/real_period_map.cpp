@@ -1,13 +1,23 @@
 #include "check/real_period_map.h"
 
+#include <memory>
+
 #include "check/flow/period_map.h"
+#include "check/flow/restricted_image.h"
 
 namespace check {
 
-MapImage RealPeriodMap(Bounds angle, Bounds velocity, const ParameterBox& parameters, bool with_steps) {
-  const FlowParameters box{Range{parameters.damping.lo, parameters.damping.hi},
-                           Range{parameters.forcing.lo, parameters.forcing.hi}};
-  const PeriodImage p = EnclosePeriodMap(Range{angle.lo, angle.hi}, Range{velocity.lo, velocity.hi}, box, with_steps);
+namespace {
+
+Range RangeOf(const Bounds& b) { return Range{b.lo, b.hi}; }
+
+flow::InputBox FlowBoxOf(const InputBox& b) {
+  return flow::InputBox{RangeOf(b.angle), RangeOf(b.velocity),
+                        FlowParameters{RangeOf(b.parameters.damping), RangeOf(b.parameters.forcing)}};
+}
+
+// The image without its steps.
+MapImage ImageOf(const PeriodImage& p) {
   MapImage image;
   image.ok = p.ok;
   image.why = p.why;
@@ -21,10 +31,27 @@ MapImage RealPeriodMap(Bounds angle, Bounds velocity, const ParameterBox& parame
     image.has_shares = true;
     image.shares = p.shares;
   }
-  image.steps.reserve(p.steps.size());
-  for (const StepEnclosure& s : p.steps) {
+  return image;
+}
+
+}  // namespace
+
+MapImage RealPeriodMap(Bounds angle, Bounds velocity, const ParameterBox& parameters, bool with_steps) {
+  const FlowParameters box{RangeOf(parameters.damping), RangeOf(parameters.forcing)};
+  auto p = std::make_shared<PeriodImage>(EnclosePeriodMap(RangeOf(angle), RangeOf(velocity), box, with_steps));
+  MapImage image = ImageOf(*p);
+  image.steps.reserve(p->steps.size());
+  for (const StepEnclosure& s : p->steps) {
     image.steps.push_back(TrajectoryPiece{Bounds{s.time.lo, s.time.hi}, Bounds{s.angle.lo, s.angle.hi},
                                           Bounds{s.velocity.lo, s.velocity.hi}});
+  }
+  if (image.has_zonotope) {
+    p->steps.clear();
+    const InputBox made{angle, velocity, parameters};
+    image.restricted = [p, made](const InputBox& part, MapImage* out) {
+      *out = ImageOf(flow::RestrictPeriodImage(*p, FlowBoxOf(made), FlowBoxOf(part)));
+      return out->ok;
+    };
   }
   return image;
 }

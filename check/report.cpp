@@ -76,7 +76,8 @@ std::string DescribeOutcome(const std::string& name, const CertificateOutcome& o
     case Outcome::Verified:
       return name + ": verified for " + ParametersOf(o.parameters) + ": " + std::to_string(o.leaves) + " leaves (" +
              std::to_string(o.by_condition) + " outside the Condition, " +
-             std::to_string(o.by_consequence) + " through the image; " + std::to_string(o.split_leaves) +
+             std::to_string(o.by_consequence) + " through the image" +
+             (o.on_ancestor > 0 ? ", " + std::to_string(o.on_ancestor) + " of them on an ancestor's image" : "") + "; " + std::to_string(o.split_leaves) +
              " split further into " + std::to_string(o.extra_pieces) + " extra pieces" +
              (o.version == 2 ? ", " + std::to_string(o.parameter_pieces) + " of them in a parameter" : "") + "), " +
              Seconds(o.seconds) + "\n";

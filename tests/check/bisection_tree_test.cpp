@@ -46,6 +46,35 @@ TEST(BisectionTree, UpperHalfComesFirst) {
   EXPECT_EQ(t.leaves[2].line, 8);
 }
 
+// The largest subtrees with at most K leaves tile the leaves in order, each
+// with its node's box.
+TEST(BisectionTree, SubtreesOfAtMostKLeavesTileTheLeaves) {
+  const TreeResult t = Walk(WithRecords(
+      {"cut 1 " + Hex(3.14), "leaf consequence", "cut 2 " + Hex(0.0), "leaf condition", "leaf condition"}));
+  ASSERT_TRUE(t.ok) << t.error;
+  struct Case {
+    size_t max_leaves;
+    std::vector<size_t> counts;
+  };
+  const Case cases[] = {{1, {1, 1, 1}}, {2, {1, 2}}, {3, {3}}, {100, {3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.max_leaves);
+    const std::vector<Subtree> subtrees = SubtreesOfAtMost(t, c.max_leaves);
+    ASSERT_EQ(subtrees.size(), c.counts.size());
+    size_t next = 0;
+    for (size_t i = 0; i < subtrees.size(); ++i) {
+      EXPECT_EQ(subtrees[i].first_leaf, next);
+      EXPECT_EQ(subtrees[i].leaf_count, c.counts[i]);
+      next += subtrees[i].leaf_count;
+    }
+  }
+  // The subtree of two leaves is the lower half [0, 3.14] x [-2, 2].
+  const Subtree lower = SubtreesOfAtMost(t, 2)[1];
+  EXPECT_TRUE(Same(lower.box, DoubleBox{0, 3.14, -2, 2}));
+  EXPECT_TRUE(Same(SubtreesOfAtMost(t, 3)[0].box, StartingBox()));
+  EXPECT_TRUE(Same(SubtreesOfAtMost(t, 1)[0].box, t.leaves[0].box));
+}
+
 TEST(BisectionTree, RootMustBeTheStartingBox) {
   const DoubleBox start = StartingBox();
   const double bounds[4] = {start.x_lo, start.x_hi, start.y_lo, start.y_hi};

@@ -229,14 +229,22 @@ TEST(ParameterBox, LeavesAreCheckedForTheirOwnParameterBox) {
   };
   const CertificateOutcome o = CheckFor(text, asked, map);
   ASSERT_EQ(o.outcome, Outcome::Verified) << o.why;
-  ASSERT_EQ(seen.size(), 4u);
+  // Besides the four leaves, the root is mapped once as their ancestor (this
+  // stand-in gives no restriction, so each leaf is then mapped itself).
+  ASSERT_EQ(seen.size(), 5u);
   const double width = asked.damping.hi - asked.damping.lo;
+  int quarters = 0;
   for (const ParameterBox& p : seen) {
     EXPECT_LE(asked.damping.lo, p.damping.lo);
     EXPECT_LE(p.damping.hi, asked.damping.hi);
-    EXPECT_NEAR(p.damping.hi - p.damping.lo, width / 4, 1e-15);
     EXPECT_TRUE(p.forcing.lo == 1.0 && p.forcing.hi == 1.0);
+    if (std::fabs(p.damping.hi - p.damping.lo - width / 4) < 1e-15) {
+      ++quarters;
+    } else {
+      EXPECT_TRUE(SameParameters(p, asked));
+    }
   }
+  EXPECT_EQ(quarters, 4);
 }
 
 TEST(ParameterBox, WideLeavesAreSplitInTheParameterThatWidensTheImage) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -113,6 +114,39 @@ TEST(RealFlow, ThinImageIsSettledWithoutSplitting) {
     const LeafOutcome after = VerifyLeaf(s, leaf, RealPeriodMap, LeafSettings{0});
     EXPECT_TRUE(after.ok) << after.why;
     EXPECT_EQ(after.extra_pieces, 0);
+  }
+}
+
+// A leaf is settled on the image of a node above it restricted to it, without
+// being mapped itself, when that restriction is narrow enough; otherwise (the
+// ancestor far too wide) it is mapped itself, as without an ancestor.
+TEST(RealFlow, LeavesAreSettledOnTheirAncestorsRestrictedImage) {
+  const ParameterBox p = DefaultParameters();
+  const Leaf leaf{1, DoubleBox{0x1.4cd70a3d70a3fp+1, 0x1.4e68f5c28f5c4p+1, 0x1p-8, 0x1p-7}, Claim::Consequence, p};
+  std::atomic<int> calls{0};
+  const PeriodMapFunction counted = [&calls](Bounds a, Bounds v, const ParameterBox& q, bool steps) {
+    ++calls;
+    return RealPeriodMap(a, v, q, steps);
+  };
+  struct Case {
+    const char* name;
+    DoubleBox ancestor;
+    bool on_ancestor;
+  };
+  const Case cases[] = {
+      {"the leaf with its upper neighbour", DoubleBox{leaf.box.x_lo, leaf.box.x_hi, 0x0p+0, 0x1p-7}, true},
+      {"a node far too wide", DoubleBox{2.0, 3.0, -0.5, 0.5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MapImage ancestor =
+        RealPeriodMap({c.ancestor.x_lo, c.ancestor.x_hi}, {c.ancestor.y_lo, c.ancestor.y_hi}, p, false);
+    calls = 0;
+    const LeafOutcome o = VerifyLeaf(Statement::Cond12, leaf, counted, LeafSettings{4}, &ancestor);
+    EXPECT_TRUE(o.ok) << o.why;
+    EXPECT_FALSE(o.condition_missed);
+    EXPECT_EQ(o.on_ancestor, c.on_ancestor);
+    EXPECT_EQ(calls.load() == 0, c.on_ancestor);
   }
 }
 
