@@ -27,6 +27,12 @@ CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S "$root" -B "$build" -DCMAKE_BUILD_T
 cmake --build "$build" -j "$jobs"
 
 # Leaks count as failures too; a report names its stack with line numbers.
-export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1 detect_stack_use_after_return=1 strict_string_checks=1"
+asan="abort_on_error=1 detect_stack_use_after_return=1 strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
-ctest --test-dir "$build" -j "$jobs" --output-on-failure
+# The MPI scan's ranks run without leak detection: OpenMPI's components,
+# loaded with dlopen and unloaded at MPI_Finalize, keep memory that
+# LeakSanitizer then reports from "<unknown module>", where no suppression
+# can name them. Address and undefined-behaviour checks stay on there too.
+ASAN_OPTIONS="detect_leaks=1 $asan" ctest --test-dir "$build" -j "$jobs" --output-on-failure -E '^Mpi'
+ASAN_OPTIONS="detect_leaks=0 $asan" ctest --test-dir "$build" -j "$jobs" --output-on-failure -R '^Mpi'
+
