@@ -24,13 +24,14 @@ SearchingArea Box4(const SearchingArea& state, const PendulumParameters& p) {
   return SearchingArea(b);
 }
 
-// The sub-box of box that takes, in every component k, the lower half when
-// bit k of pick is 0 and the upper half otherwise (pick < 16); with a
-// quarter instead of a half when quarter is set.
-SearchingArea Part(const SearchingArea& box, int pick, bool quarter) {
+// The sub-box of box that takes, in every component k, the lower share of
+// its side when bit k of pick is 0 and the upper share otherwise (pick < 16);
+// share 0 gives the corner itself, where the set's remainder is all that
+// stands between the linear part and the true image.
+SearchingArea Part(const SearchingArea& box, int pick, double share) {
   INTERVAL_VECTOR b(box);
   for (int k = 0; k < Dimension(box); ++k) {
-    const double lo = box(k + 1).inf, hi = box(k + 1).sup, w = (hi - lo) / (quarter ? 4.0 : 2.0);
+    const double lo = box(k + 1).inf, hi = box(k + 1).sup, w = (hi - lo) * share;
     b(k + 1) = (pick >> k) & 1 ? INTERVAL(hi - w, hi) : INTERVAL(lo, lo + w);
   }
   return SearchingArea(b);
@@ -57,9 +58,9 @@ TEST(LinearImage, RestrictedImagesOfSubBoxesHoldTheirTrajectoriesAndShrink) {
     const LinearImage f = map.Linear();
     EXPECT_FALSE(f.steps.empty());
     const SearchingArea box = Box4(state, p);
-    for (const bool quarter : {false, true}) {
-      for (const int pick : quarter ? std::vector<int>{6} : std::vector<int>{0, 15}) {
-        const SearchingArea part = Part(box, pick, quarter);
+    for (const double share : {0.5, 0.25, 0.0}) {
+      for (const int pick : share == 0.5 ? std::vector<int>{0, 15} : std::vector<int>{6}) {
+        const SearchingArea part = Part(box, pick, share);
         const SearchingArea image = RestrictedImage(f, part);
         const PendulumParameters pp{part(3), part(4)};
         for (const ReferenceEnd& e : ReferenceEnds(SearchingArea(part(1), part(2)), 2, pp, 2, true)) {
