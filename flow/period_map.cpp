@@ -183,7 +183,6 @@ SearchingArea PeriodMap::Map(const SearchingArea& state_box, int param, int disp
     b.ode.LoadStart(state_box(1), state_box(2), params_, param);
     image = Integrate(&b.ode, &b.solver, display);
     widening_ = LinearWidening(b.solver.GetSet());
-    if (Dimension(image) != 0) MakeLinearImage(b.solver.GetSet(), InitialBox<kParamStateDim>(b.ode), image, &linear_);
   } else {
     PointPath& t = Point();
     if (!SameBits(t.recorded, params_)) {
@@ -193,8 +192,20 @@ SearchingArea PeriodMap::Map(const SearchingArea& state_box, int param, int disp
     t.ode.LoadStart(state_box(1), state_box(2), param);
     image = Integrate(&t.ode, &t.solver, display);
     widening_ = LinearWidening(t.solver.GetSet());
-    if (Dimension(image) != 0) MakeLinearImage(t.solver.GetSet(), InitialBox<kStateDim>(t.ode), image, &linear_);
   }
   if (Dimension(image) == 0) widening_ = FailedWidening();
+  last_on_box_path_ = UsesBoxPath();
+  if (Dimension(image) == 2) last_hull_ = {image(1), image(2)};
   return image;
+}
+
+LinearImage PeriodMap::Linear() const {
+  LinearImage f;
+  const SearchingArea last_image(last_hull_[0], last_hull_[1]);
+  if (last_on_box_path_) {
+    MakeLinearImage(box_->solver.GetSet(), InitialBox<kParamStateDim>(box_->ode), last_image, &f);
+  } else {
+    MakeLinearImage(point_->solver.GetSet(), InitialBox<kStateDim>(point_->ode), last_image, &f);
+  }
+  return f;
 }

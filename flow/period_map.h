@@ -53,10 +53,11 @@ class PeriodMap {
   // entered as constants widen 0. After a failed Map every entry is infinite.
   std::array<double, 4> Widening() const { return widening_; }
 
-  // After a successful Map: the final set as an enclosure of the images of
-  // the sub-boxes of the mapped box (state and parameters), with its step
-  // records.
-  const LinearImage& Linear() const { return linear_; }
+  // After a successful Map, and before anything empties Solutions: the final
+  // set as an enclosure of the images of the sub-boxes of the mapped box
+  // (state and parameters), with the map's step records. Made only when
+  // asked for, so that a map whose parts are not judged pays nothing.
+  LinearImage Linear() const;
 
   // The three-dimensional problem and solver (built on first use), which the
   // per-thread interface of flow_map.h exposes.
@@ -78,5 +79,6 @@ class PeriodMap {
   std::unique_ptr<PointPath> point_;
   std::unique_ptr<BoxPath> box_;
   std::array<double, 4> widening_{};
-  LinearImage linear_;
+  bool last_on_box_path_ = false;  // the solver of the latest Map
+  std::array<INTERVAL, 2> last_hull_{};  // the image of the latest successful Map
 };

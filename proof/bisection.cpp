@@ -136,15 +136,16 @@ ExaminedBox ExamineBox(BoxMap map, SearchingArea box, const std::shared_ptr<cons
     return examined;
   }
   examined.image = MapCapturingText(map.map, examined.box, display, examined);
+  const bool image_with_parameters = with_parameters && IsEvidence(examined.image);
+  // Taken before the Consequence, which may empty the map's step records.
+  std::shared_ptr<const LinearImage> form;
+  if (image_with_parameters && map.linear != nullptr) form = std::make_shared<const LinearImage>(map.linear());
   examined.verdict = JudgeBox(examined.box, examined.image, predicates);
   if (examined.verdict == BoxVerdict::kCut) {
     Widening widening{};
-    const bool has_widening = with_parameters && map.widening != nullptr && IsEvidence(examined.image);
-    if (has_widening) widening = map.widening();
-    Halve(examined, has_widening ? &widening : nullptr, halves);
-    if (with_parameters && map.linear != nullptr && IsEvidence(examined.image)) {
-      halves.form = std::make_shared<const LinearImage>(map.linear());
-    }
+    if (image_with_parameters && map.widening != nullptr) widening = map.widening();
+    Halve(examined, image_with_parameters && map.widening != nullptr ? &widening : nullptr, halves);
+    halves.form = std::move(form);
   }
   return examined;
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <ostream>
 
+#include "proof/certificate_writer.h"
+#include "proof/parameter_text.h"
 #include "proof/run_display.h"
 
 namespace {
@@ -16,29 +17,12 @@ std::string Number(const char* format, double value) {
   return text;
 }
 
-// The shortest decimal text that reads back as value.
-std::string ShortestDouble(double value) {
-  char text[40];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
-  return std::string(text, end.ptr);
-}
-
-std::string IsoDate(std::time_t date) {
-  char text[32];
-  std::tm utc{};
-  gmtime_r(&date, &utc);
-  std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
 const char* Bool(bool value) { return value ? "true" : "false"; }
-
-std::string HexText(double value) { return Number("%a", value); }
 
 // {"lo": .., "hi": .., "lo_hex": "..", "hi_hex": ".."}
 std::string IntervalJson(const INTERVAL& x) {
-  return "{\"lo\": " + ShortestDouble(x.inf) + ", \"hi\": " + ShortestDouble(x.sup) + ", \"lo_hex\": " +
-         JsonString(HexText(x.inf)) + ", \"hi_hex\": " + JsonString(HexText(x.sup)) + "}";
+  return "{\"lo\": " + ShortestDecimal(x.inf) + ", \"hi\": " + ShortestDecimal(x.sup) + ", \"lo_hex\": " +
+         JsonString(HexDouble(x.inf)) + ", \"hi_hex\": " + JsonString(HexDouble(x.sup)) + "}";
 }
 
 void WriteStatement(std::ostream& out, const std::string& name, int group, const StatementOutcome* outcome) {
@@ -57,6 +41,14 @@ void WriteStatement(std::ostream& out, const std::string& name, int group, const
 }
 
 }  // namespace
+
+std::string IsoDate(std::time_t date) {
+  char text[32];
+  std::tm utc{};
+  gmtime_r(&date, &utc);
+  std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
 
 std::string JsonString(const std::string& text) {
   std::string quoted = "\"";
@@ -82,8 +74,8 @@ void WriteSummaryJson(std::ostream& out, const RunFacts& facts, const std::vecto
       << "  \"version\": " << JsonString(facts.commit) << ",\n"
       << "  \"compiler\": " << JsonString(facts.compiler) << ",\n"
       << "  \"flags\": " << JsonString(facts.flags) << ",\n"
-      << "  \"threshold\": " << ShortestDouble(facts.threshold) << ",\n"
-      << "  \"parameter_threshold\": " << ShortestDouble(facts.parameter_threshold) << ",\n"
+      << "  \"threshold\": " << ShortestDecimal(facts.threshold) << ",\n"
+      << "  \"parameter_threshold\": " << ShortestDecimal(facts.parameter_threshold) << ",\n"
       << "  \"parameters\": {\"damping\": " << IntervalJson(facts.parameters.damping)
       << ", \"forcing\": " << IntervalJson(facts.parameters.forcing)
       << ", \"default\": " << Bool(IsDefault(facts.parameters)) << "},\n"

@@ -31,5 +31,8 @@ struct RunFacts {
 void WriteSummaryJson(std::ostream& out, const RunFacts& facts, const std::vector<StatementGroup>& groups,
                       const std::vector<std::string>& chosen, const std::vector<StatementOutcome>& outcomes);
 
+// The date as ISO 8601 in UTC, e.g. "2026-12-25T09:24:40Z".
+std::string IsoDate(std::time_t date);
+
 // A JSON string literal of text.
 std::string JsonString(const std::string& text);

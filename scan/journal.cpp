@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "proof/certificate_writer.h"
 #include "scan/exact_number.h"
 
 namespace {
@@ -26,19 +27,13 @@ std::string Crc(const std::string& text) {
   return hex;
 }
 
-std::string Hex(double x) {
-  char text[40];
-  std::snprintf(text, sizeof(text), "%a", x);
-  return text;
-}
-
 std::string Seconds(double x) {
   char text[40];
   std::snprintf(text, sizeof(text), "%.3f", x);
   return text;
 }
 
-std::string Pair(const DoubleBounds& b) { return Hex(b.lo) + ":" + Hex(b.hi); }
+std::string Pair(const DoubleBounds& b) { return HexDouble(b.lo) + ":" + HexDouble(b.hi); }
 
 std::string Join(const std::vector<std::string>& items, char separator) {
   std::string text;
@@ -76,7 +71,7 @@ bool ReadHex(const std::string& token, double* value) {
   if (token.empty()) return false;
   char* end = nullptr;
   const double x = std::strtod(token.c_str(), &end);
-  if (end != token.c_str() + token.size() || !std::isfinite(x) || Hex(x) != token) return false;
+  if (end != token.c_str() + token.size() || !std::isfinite(x) || HexDouble(x) != token) return false;
   *value = x;
   return true;
 }

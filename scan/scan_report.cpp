@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "interval/rational_bounds.h"
+#include "proof/certificate_writer.h"
 #include "proof/summary_json.h"
 #include "scan/scan_run.h"
 
@@ -11,23 +12,9 @@ namespace {
 
 constexpr int kDigits = 17;
 
-std::string Hex(double x) {
-  char text[40];
-  std::snprintf(text, sizeof(text), "%a", x);
-  return text;
-}
-
 std::string Fixed(double x) {
   char text[40];
   std::snprintf(text, sizeof(text), "%.3f", x);
-  return text;
-}
-
-std::string IsoDate(std::time_t date) {
-  char text[32];
-  std::tm utc{};
-  gmtime_r(&date, &utc);
-  std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;
 }
 
@@ -35,7 +22,7 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 
 // {"hex": [lo, hi], "decimal": [lo rounded down, hi rounded up]}
 std::string Bounds(const DoubleBounds& b) {
-  return "{\"hex\": [" + JsonString(Hex(b.lo)) + ", " + JsonString(Hex(b.hi)) + "], \"decimal\": [" +
+  return "{\"hex\": [" + JsonString(HexDouble(b.lo)) + ", " + JsonString(HexDouble(b.hi)) + "], \"decimal\": [" +
          JsonString(rational_bounds::DecimalDown(b.lo, kDigits)) + ", " +
          JsonString(rational_bounds::DecimalUp(b.hi, kDigits)) + "]}";
 }
@@ -141,8 +128,8 @@ void WriteCellsCsv(std::ostream& out, const ScanSummary& s) {
         << CellVerdict(*s.geometry, r) << "," << rational_bounds::DecimalDown(r.damping.lo, kDigits) << ","
         << rational_bounds::DecimalUp(r.damping.hi, kDigits) << ","
         << rational_bounds::DecimalDown(r.forcing.lo, kDigits) << ","
-        << rational_bounds::DecimalUp(r.forcing.hi, kDigits) << "," << Hex(r.damping.lo) << "," << Hex(r.damping.hi)
-        << "," << Hex(r.forcing.lo) << "," << Hex(r.forcing.hi) << "," << r.first_failed << "," << r.examined << ","
+        << rational_bounds::DecimalUp(r.forcing.hi, kDigits) << "," << HexDouble(r.damping.lo) << "," << HexDouble(r.damping.hi)
+        << "," << HexDouble(r.forcing.lo) << "," << HexDouble(r.forcing.hi) << "," << r.first_failed << "," << r.examined << ","
         << Fixed(r.cpu_seconds) << "," << Fixed(r.wall_seconds) << "\n";
   }
 }
