@@ -23,6 +23,11 @@ namespace {
 // How often the calling thread asks the sink whether to stop while it waits.
 constexpr std::chrono::milliseconds kStopPollInterval{10};
 
+// How many levels of halves judged without a map one task examines itself
+// before it queues them: deeper ones wait their turn in the depth-first
+// order like every other box, so no worker runs far ahead of it.
+constexpr int kMaxInlineLevels = 6;
+
 struct Node {
   Node(SearchingArea b, DepthFirstPosition p, std::size_t w, std::shared_ptr<const LinearImage> f = nullptr)
       : box(std::move(b)), position(std::move(p)), waiting(w), form(std::move(f)) {}
@@ -100,20 +105,24 @@ class Exploration {
       return;
     }
     Init();  // this thread's solver objects, built on its first box
-    ExamineNode(node);
+    ExamineNode(node, 0);
   }
 
   // Examines node. The halves of a box judged without a map (on an inherited
   // set) are cheap to judge too, so this task examines them itself, after
-  // node is marked done, instead of queueing two tasks; other halves are
-  // queued.
-  void ExamineNode(Node* node) {
+  // node is marked done, instead of queueing two tasks, down to
+  // kMaxInlineLevels below the queued box; other halves are queued. Once the
+  // exploration is over nothing more is examined: a task of a region that
+  // cannot be settled would otherwise cut it down to small boxes in every
+  // part before the cancellation could end it.
+  void ExamineNode(Node* node, int inline_level) {
+    if (stopping_.load(std::memory_order_relaxed)) return;
     BoxHalves halves;
     node->examined = ExamineBox(map_, std::move(node->box), node->form, predicates_, display_, halves);
     node->form.reset();
     node->examined.stack_after = node->waiting;
     const bool cut = node->examined.verdict == BoxVerdict::kCut;
-    const bool halves_here = cut && !node->examined.mapped;
+    const bool halves_here = cut && !node->examined.mapped && inline_level < kMaxInlineLevels;
     if (cut) {
       node->examined.stack_after += 2;
       node->upper =
@@ -136,8 +145,8 @@ class Exploration {
       if (node == awaited_) examined_.notify_one();
     }
     if (halves_here) {
-      ExamineNode(upper);
-      ExamineNode(lower);
+      ExamineNode(upper, inline_level + 1);
+      ExamineNode(lower, inline_level + 1);
     }
   }
 
@@ -163,6 +172,7 @@ class Exploration {
   void CancelAndWait() {
     if (finished_) return;
     finished_ = true;
+    stopping_.store(true, std::memory_order_relaxed);
     tasks_.cancel();
     arena_.execute([this] { tasks_.wait(); });
     std::lock_guard<std::mutex> lock(mutex_);
@@ -177,6 +187,7 @@ class Exploration {
   tbb::task_group tasks_;
   tbb::concurrent_priority_queue<Node*, LaterInDepthFirstOrder> ready_;
   std::atomic<bool> published_{false};
+  std::atomic<bool> stopping_{false};  // set when the result is known
   std::mutex mutex_;
   std::condition_variable examined_;
   Node* awaited_ = nullptr;  // guarded by mutex_

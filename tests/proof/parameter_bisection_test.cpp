@@ -4,6 +4,7 @@
 // that only parameter cuts can make its images narrow.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -195,6 +196,53 @@ TEST(ParameterBisection, InheritedSetsJudgeMostPartsWithoutAMap) {
   EXPECT_EQ(Bisect(inherit, kStart, {Always, Narrow}, 0, 1, remapped), BisectionResult::kProved);
   g_remainder = 0.0;
   EXPECT_GT(remapped.maps, 10);
+}
+
+// Boxes whose images reach below x = 0.002 never settle, so the bisection
+// fails at the first small box there, while that strip holds far more open
+// parts judged on inherited sets (no map, no end but small boxes) than could
+// ever be examined. The workers must stop at the failure instead of cutting
+// the strip down. The Condition counts the judged boxes; past a cap it lets
+// every box go, so a bisection that does not stop still ends.
+bool SameBox(const SearchingArea& a, const SearchingArea& b) {
+  if (Dimension(a) != Dimension(b)) return false;
+  for (int i = 1; i <= Dimension(a); ++i) {
+    if (a(i).inf != b(i).inf || a(i).sup != b(i).sup) return false;
+  }
+  return true;
+}
+
+std::atomic<long> g_judged{0};
+constexpr long kJudgedCap = 2000000;
+bool CountedCondition(SearchingArea) { return ++g_judged < kJudgedCap; }
+bool NarrowAboveStrip(SearchingArea image) { return Narrow(image) && image(1).inf >= 0.002; }
+
+TEST(ParameterBisection, WorkersStopAtTheFailureBesideARegionThatCannotBeSettled) {
+  // Keeps only what it needs, so that the delivery keeps up with the workers.
+  struct Last : BisectionSink {
+    void Examined(const ExaminedBox& e) override {
+      ++boxes;
+      last = e.box;
+    }
+    bool StopRequested() const override { return false; }
+    long boxes = 0;
+    SearchingArea last;
+  };
+  const BoxMap inherit(RecordingShiftMap, LatestShift, ShiftLinearImage);
+  const StatementPredicates predicates{CountedCondition, NarrowAboveStrip};
+  g_judged = 0;
+  Last one;
+  ASSERT_EQ(Bisect(inherit, kStart, predicates, 0, 1, one), BisectionResult::kFailed);
+  const long judged_one = g_judged;
+  ASSERT_LT(judged_one, kJudgedCap);
+  for (int jobs : {2, 8}) {
+    g_judged = 0;
+    Last run;
+    EXPECT_EQ(Bisect(inherit, kStart, predicates, 0, jobs, run), BisectionResult::kFailed) << "jobs " << jobs;
+    EXPECT_EQ(run.boxes, one.boxes) << "jobs " << jobs;
+    EXPECT_TRUE(SameBox(run.last, one.last)) << "jobs " << jobs << ": failed at " << run.last << ", not " << one.last;
+    EXPECT_LT(g_judged, 100 * judged_one) << "jobs " << jobs << ": one thread judged " << judged_one;
+  }
 }
 
 TEST(ParameterBisection, FailsWhenOnlyTheStateIsCut) {
