@@ -71,7 +71,7 @@ const char* EmptyInlineValue(int argc, const char* const* argv) {
 
 }  // namespace
 
-std::string VersionText() { return std::string("pendulum_proof ") + BuildCommit() + " (" + BuildCompiler() + ")"; }
+std::string VersionText() { return std::string("pendulum_proof ") + BuildVersion() + " (" + BuildCompiler() + ")"; }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedCommandLine parsed;

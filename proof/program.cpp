@@ -131,7 +131,7 @@ int RunProgram(const ProgramOptions& options) {
     return ExitStatus(end, false, InterruptSignal());
   }
 
-  RunFacts facts{BuildCommit(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, date,
+  RunFacts facts{BuildVersion(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, date,
                  end == RunEnd::kAllProved, AllComplete(outcomes), options.parameters, ParameterEps};
   const std::string summary = result_dir + "/summary.json";
   facts.files_complete = WriteSummary(summary, facts, chosen, outcomes) && facts.files_complete;

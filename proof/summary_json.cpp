@@ -71,7 +71,7 @@ void WriteSummaryJson(std::ostream& out, const RunFacts& facts, const std::vecto
                       const std::vector<std::string>& chosen, const std::vector<StatementOutcome>& outcomes) {
   out << "{\n"
       << "  \"program\": \"pendulum_proof\",\n"
-      << "  \"version\": " << JsonString(facts.commit) << ",\n"
+      << "  \"version\": " << JsonString(facts.version) << ",\n"
       << "  \"compiler\": " << JsonString(facts.compiler) << ",\n"
       << "  \"flags\": " << JsonString(facts.flags) << ",\n"
       << "  \"threshold\": " << ShortestDecimal(facts.threshold) << ",\n"

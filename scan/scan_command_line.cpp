@@ -30,7 +30,7 @@ ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, st
       "Exit status: 0 every cell proved and written, 1 some cells not proved, 2 bad input or a file\n"
       "that could not be written, 130/143 interrupted by SIGINT/SIGTERM (finish with --resume).",
       "pendulum_scan"};
-  app.set_version_flag("--version", std::string("pendulum_scan ") + BuildCommit() + " (" + BuildCompiler() + ")");
+  app.set_version_flag("--version", std::string("pendulum_scan ") + BuildVersion() + " (" + BuildCompiler() + ")");
   app.add_option("--damping", o.damping, "Window of the damping c, LO:HI (decimals or fractions)")
       ->default_str(o.damping);
   app.add_option("--forcing", o.forcing, "Window of the forcing amplitude A, LO:HI")->default_str(o.forcing);

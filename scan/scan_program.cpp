@@ -306,7 +306,7 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   summary.cells = &cells;
   summary.theorem = FindTheorem(geometry, cells);
   summary.theorem_text = TheoremText(summary.theorem, plan.chosen);
-  ScanFacts facts{BuildCommit(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, std::time(nullptr),
+  ScanFacts facts{BuildVersion(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, std::time(nullptr),
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), true};
   if (!WriteReports(options, summary, facts, err)) return kScanBadInput;
   WriteSummaryText(err, options, summary);

@@ -75,7 +75,7 @@ TEST_F(ProgramCliTest, HelpAndVersionExitZeroAndWriteNothing) {
   }
   const Ran version = Run("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("pendulum_proof ([0-9a-f]+|unknown) \\(.+\\)\n")))
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("pendulum_proof ([0-9a-f]+|unknown)(-dirty)? \\(.+\\)\n")))
       << version.out;
   EXPECT_TRUE(Entries(".").empty());
 }
