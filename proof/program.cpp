@@ -136,7 +136,9 @@ int RunProgram(const ProgramOptions& options) {
   const std::string summary = result_dir + "/summary.json";
   facts.files_complete = WriteSummary(summary, facts, chosen, outcomes) && facts.files_complete;
 
-  if (with_parameters) std::cerr << "Parameter box:" << ParameterBoxText(options.parameters) << "\n";
+  if (with_parameters) {
+    std::cerr << "Parameter box:" << ParameterBoxText(options.parameters) << " " << kParameterBoundsNote << "\n";
+  }
   WriteSummaryTable(std::cerr, chosen, outcomes);
   if (!facts.files_complete) {
     std::cerr << "* Some result files could not be written completely (\"Hiba\" above, reasons on standard error).\n";

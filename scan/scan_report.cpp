@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <ostream>
 
-#include "interval/rational_bounds.h"
 #include "proof/certificate_writer.h"
+#include "proof/parameter_text.h"
 #include "proof/summary_json.h"
 #include "scan/scan_run.h"
 
 namespace {
-
-constexpr int kDigits = 17;
 
 std::string Fixed(double x) {
   char text[40];
@@ -23,8 +21,7 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 // {"hex": [lo, hi], "decimal": [lo rounded down, hi rounded up]}
 std::string Bounds(const DoubleBounds& b) {
   return "{\"hex\": [" + JsonString(HexDouble(b.lo)) + ", " + JsonString(HexDouble(b.hi)) + "], \"decimal\": [" +
-         JsonString(rational_bounds::DecimalDown(b.lo, kDigits)) + ", " +
-         JsonString(rational_bounds::DecimalUp(b.hi, kDigits)) + "]}";
+         JsonString(DecimalBelow(b.lo)) + ", " + JsonString(DecimalAbove(b.hi)) + "]}";
 }
 
 std::string Names(const std::vector<std::string>& names) {
@@ -125,10 +122,8 @@ void WriteCellsCsv(std::ostream& out, const ScanSummary& s) {
   for (const auto& entry : *s.cells) {
     const CellRecord& r = entry.second;
     out << CellName(r.id) << "," << r.id.level << "," << r.id.i << "," << r.id.j << ","
-        << CellVerdict(*s.geometry, r) << "," << rational_bounds::DecimalDown(r.damping.lo, kDigits) << ","
-        << rational_bounds::DecimalUp(r.damping.hi, kDigits) << ","
-        << rational_bounds::DecimalDown(r.forcing.lo, kDigits) << ","
-        << rational_bounds::DecimalUp(r.forcing.hi, kDigits) << "," << HexDouble(r.damping.lo) << "," << HexDouble(r.damping.hi)
+        << CellVerdict(*s.geometry, r) << "," << DecimalBelow(r.damping.lo) << "," << DecimalAbove(r.damping.hi) << ","
+        << DecimalBelow(r.forcing.lo) << "," << DecimalAbove(r.forcing.hi) << "," << HexDouble(r.damping.lo) << "," << HexDouble(r.damping.hi)
         << "," << HexDouble(r.forcing.lo) << "," << HexDouble(r.forcing.hi) << "," << r.first_failed << "," << r.examined << ","
         << Fixed(r.cpu_seconds) << "," << Fixed(r.wall_seconds) << "\n";
   }

@@ -1,11 +1,9 @@
 #include "scan/scan_theorem.h"
 
-#include "interval/rational_bounds.h"
+#include "proof/parameter_text.h"
 
 namespace {
 
-// Enough digits to tell apart the bounds of cells down to 2^-20 of a window.
-constexpr int kDigits = 12;
 constexpr std::size_t kAllStatements = 10;
 
 std::string Subject(const std::vector<std::string>& chosen) {
@@ -45,13 +43,9 @@ ScanTheorem FindTheorem(const ScanGeometry& geometry, const ScanCells& cells) {
   return theorem;
 }
 
-std::string OutwardDecimals(const DoubleBounds& b) {
-  return "[" + rational_bounds::DecimalDown(b.lo, kDigits) + ", " + rational_bounds::DecimalUp(b.hi, kDigits) + "]";
-}
+std::string OutwardDecimals(const DoubleBounds& b) { return OuterIntervalText(b.lo, b.hi); }
 
-std::string InwardDecimals(const DoubleBounds& b) {
-  return "[" + rational_bounds::DecimalUp(b.lo, kDigits) + ", " + rational_bounds::DecimalDown(b.hi, kDigits) + "]";
-}
+std::string InwardDecimals(const DoubleBounds& b) { return InnerIntervalText(b.lo, b.hi); }
 
 std::string TheoremText(const ScanTheorem& theorem, const std::vector<std::string>& chosen) {
   if (!theorem.cells.found) return "No cell was proved: the scan proves nothing for a box of parameters.";

@@ -26,6 +26,7 @@ ScanTheorem FindTheorem(const ScanGeometry& geometry, const ScanCells& cells);
 std::string TheoremText(const ScanTheorem& theorem, const std::vector<std::string>& chosen);
 
 // Decimals of b rounded outward (an enclosure of the box) or inward (a part
-// of it), as "[lo, hi]".
+// of it), as "[lo, hi]", each the shortest within one unit in the last place
+// of its bound (OuterIntervalText, InnerIntervalText).
 std::string OutwardDecimals(const DoubleBounds& b);
 std::string InwardDecimals(const DoubleBounds& b);

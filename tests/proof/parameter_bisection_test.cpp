@@ -275,7 +275,9 @@ TEST_F(ParameterProofFiles, CertificateOfVersionTwoAndStatisticsNameTheParameter
   EXPECT_EQ(cert.back(), "end " + std::to_string(outcome.examined));
   const std::vector<std::string> data = Lines("Result/P_dat.txt");
   ASSERT_EQ(data.size(), 5u);
-  EXPECT_EQ(data[3], "Parameters: c in [0.1, 0.102], A in [1, 1.004]");
+  // The box's damping runs from the doubles nearest 0.1 (above it) to 0.102
+  // (below it): read inward, its shortest decimals are not 0.1 and 0.102.
+  EXPECT_EQ(data[3], "Parameters: c in [0.10000000000000001, 0.10199999999999999], A in [1, 1.004]");
 }
 
 TEST_F(ParameterProofFiles, NoDrawingsWhenNoneAreWantedAndTheFailingBoxIsKept) {

@@ -152,7 +152,7 @@ TEST_F(ProgramCliTest, ParameterBoxRunNamesTheBoxAndWritesVersionTwoCertificates
   const Ran ran = Run("--only Cond11 --result-dir D --quiet --damping 0.0999:0.1001 --forcing 1");
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out,
-            "Every statement for x'' + c x' + sin x = A cos t with c in [0.09989999999999999, 0.10010000000000001], A in [1, 1]\n"
+            "Every statement for x'' + c x' + sin x = A cos t with c in [0.0999, 0.1001], A in [1, 1]\n"
             "All selected conditions are SUCCESSFUL!\n");
   const std::string cert = ReadFile("D/Cond11.cert");
   EXPECT_EQ(cert.rfind("pendulum-certificate 2\nstatement Cond11\n"
@@ -161,9 +161,9 @@ TEST_F(ProgramCliTest, ParameterBoxRunNamesTheBoxAndWritesVersionTwoCertificates
                        0),
             0u)
       << cert.substr(0, 200);
-  EXPECT_NE(ReadFile("D/Cond11_dat.txt").find("Parameters: c in [0.09989999999999999, 0.10010000000000001], A in [1, 1]\n"),
+  EXPECT_NE(ReadFile("D/Cond11_dat.txt").find("Parameters: c in [0.0999, 0.1001], A in [1, 1]\n"),
             std::string::npos);
-  EXPECT_NE(ran.err.find("Parameter box: c in [0.09989999999999999, 0.10010000000000001], A in [1, 1]"), std::string::npos);
+  EXPECT_NE(ran.err.find("Parameter box: c in [0.0999, 0.1001], A in [1, 1]"), std::string::npos);
   const std::string json = ReadFile("D/summary.json");
   EXPECT_NE(json.find("\"damping\": {\"lo\": 0.09989999999999999, \"hi\": 0.10010000000000001, \"lo_hex\": "
                       "\"0x1.9930be0ded288p-4\", \"hi_hex\": \"0x1.9a027525460abp-4\"}"),
