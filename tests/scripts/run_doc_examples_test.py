@@ -6,6 +6,7 @@ stopped at its time limit.
 """
 
 import os
+import signal
 import stat
 import subprocess
 import tempfile
@@ -68,6 +69,8 @@ SCRIPTS = {
     "fail.sh": "echo 'first line'\necho 'broken here' >&2\nexit 3",
     "check-clean.sh": "test ! -e made.txt && test -x build/tool",
     "slow.sh": "sleep 300",
+    # Leaves the pid of its child where the test finds it.
+    "waits.sh": 'sleep 300 &\necho $! > "$CHILD_PID.tmp" && mv "$CHILD_PID.tmp" "$CHILD_PID"\nwait',
 }
 
 
@@ -144,6 +147,28 @@ class RunDocExamples(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(self.lines(result.stdout, "TIMEOUT"), ["docs/a.md:1"])
         self.assertEqual(self.lines(result.stdout, "PASS"), ["docs/a.md:5"], "the blocks after it still run")
+
+    def test_an_interrupt_stops_the_running_block_and_its_children(self):
+        self.write("docs/a.md", "    ./waits.sh\n")
+        self.git("commit", "-q", "-m", "waits", "docs/a.md")
+        child_file = os.path.join(self.tmp.name, "child")
+        env = dict(os.environ, CHILD_PID=child_file)
+        script = subprocess.Popen([SCRIPT, "--source", self.repo, "docs/a.md"], env=env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        deadline = time.monotonic() + 120
+        while not os.path.exists(child_file) and time.monotonic() < deadline and script.poll() is None:
+            time.sleep(0.1)
+        self.assertTrue(os.path.exists(child_file), "the block did not start")
+        with open(child_file) as f:
+            child = int(f.read())
+        script.send_signal(signal.SIGTERM)
+        _, err = script.communicate(timeout=120)
+        self.assertEqual(script.returncode, 143, err)
+        self.assertIn("interrupted by SIGTERM", err)
+        with self.assertRaises(ProcessLookupError, msg="the block's child outlived the script"):
+            for _ in range(100):  # the group was killed; give the kernel a moment to reap it
+                os.kill(child, 0)
+                time.sleep(0.1)
 
     def test_refuses_a_file_that_does_not_exist(self):
         result = self.run_script("--list", "docs/none.md")
