@@ -11,6 +11,7 @@
 
 #include "check/certificate_check.h"
 #include "check/parameter_option.h"
+#include "check/refutation_check.h"
 #include "check/report.h"
 #include "check/scan_check.h"
 #include "check/statement.h"
@@ -219,7 +220,7 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     return kExitBadInput;
   }
   const std::vector<std::filesystem::path> files = CertificateFiles(options.dir);
-  if (files.empty()) {
+  if (files.empty() && !HasRefutationFiles(options.dir)) {
     err << "pendulum_check: no certificates (NAME.cert) in " << options.dir << "\n";
     return kExitBadInput;
   }
@@ -243,6 +244,10 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     rejected += o.outcome == Outcome::Rejected;
     unreadable += o.outcome == Outcome::Unreadable;
   }
+  const RefutationTally refutations = CheckRefutationFiles(options.dir, options.parameters, map, out);
+  verified += refutations.verified;
+  rejected += refutations.rejected;
+  unreadable += refutations.unreadable;
   std::string missing;
   for (Statement s : kAllStatements) {
     if (std::find(files.begin(), files.end(), std::filesystem::path(options.dir) / (NameOf(s) + ".cert")) ==
