@@ -120,6 +120,48 @@ bool ReadFile(const std::filesystem::path& path, std::string* text) {
   return !in.bad();
 }
 
+// A parameter box whose image of the witness is too wide is halved, in the
+// parameter with the larger share of the image, at most this deep.
+constexpr int kParameterSplits = 8;
+
+// The images of the witness for every parameter of p surely violate the
+// Consequence: the image for the whole box or, while splits are left, the
+// images for both halves. `why` says what failed first.
+bool ViolatedFor(const RefutationCertificate& c, const ParameterBox& p, const PeriodMapFunction& map, int splits,
+                 std::string* why) {
+  const MapImage image = map(c.angle, c.velocity, p, c.statement == Statement::Cond4);
+  ImageRegion region;
+  std::string reason;
+  if (!image.ok) {
+    reason = "the flow map cannot enclose the image of the witness: " + image.why;
+  } else if (!RegionOfImage(image, &region, &reason)) {
+  } else if (ConsequenceSurelyFails(c.statement, region, image.steps)) {
+    return true;
+  } else {
+    reason = "the image of the witness, " + DescribeBox(DoubleBox{image.angle.lo, image.angle.hi, image.velocity.lo,
+                                                                    image.velocity.hi}) +
+             ", does not surely violate the Consequence";
+  }
+  const bool damping_wide = p.damping.lo < p.damping.hi, forcing_wide = p.forcing.lo < p.forcing.hi;
+  if (splits == 0 || (!damping_wide && !forcing_wide)) {
+    if (why->empty()) *why = reason;
+    return false;
+  }
+  const bool by_shares = image.ok && image.has_shares;
+  const bool damping = damping_wide && (!forcing_wide || !by_shares || image.shares[2] >= image.shares[3]);
+  ParameterBox lower = p, upper = p;
+  Bounds& lo = damping ? lower.damping : lower.forcing;
+  Bounds& hi = damping ? upper.damping : upper.forcing;
+  const double mid = lo.lo + (lo.hi - lo.lo) / 2;  // a double strictly inside when the bounds are apart
+  lo.hi = mid;
+  hi.lo = mid;
+  if (!(lo.lo < mid && mid < hi.hi)) {
+    if (why->empty()) *why = reason;
+    return false;
+  }
+  return ViolatedFor(c, lower, map, splits - 1, why) && ViolatedFor(c, upper, map, splits - 1, why);
+}
+
 RefutationOutcome Rejected(RefutationOutcome o, std::string why) {
   o.outcome = Outcome::Rejected;
   o.why = std::move(why);
@@ -169,16 +211,8 @@ RefutationOutcome CheckRefutation(const std::string& text, const ParameterBox& p
   if (!WitnessConditionHolds(c.statement, witness)) {
     return Rejected(o, "the witness " + BoxText(c.angle, c.velocity) + " holds no state satisfying the Condition");
   }
-  const bool with_steps = c.statement == Statement::Cond4;
-  const MapImage image = map(c.angle, c.velocity, c.parameters, with_steps);
-  if (!image.ok) return Rejected(o, "the flow map cannot enclose the image of the witness: " + image.why);
-  ImageRegion region;
   std::string why;
-  if (!RegionOfImage(image, &region, &why)) return Rejected(o, why);
-  if (!ConsequenceSurelyFails(c.statement, region, image.steps)) {
-    return Rejected(o, "the image of the witness, " + BoxText(image.angle, image.velocity) +
-                           ", does not surely violate the Consequence");
-  }
+  if (!ViolatedFor(c, c.parameters, map, kParameterSplits, &why)) return Rejected(o, why);
   o.outcome = Outcome::Verified;
   return o;
 }

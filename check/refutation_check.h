@@ -3,8 +3,10 @@
 // validated flow map:
 //   - the witness box holds a state satisfying the Condition (meets the side,
 //     for statements 1 and 2; lies in the closed L, M or R, for statement 4);
-//   - the image of the witness, enclosed for every parameter of the box, holds
-//     no state satisfying the Consequence: moved by -1, 0 or +1 turns it lies
+//   - the image of the witness, enclosed for every parameter of the box (or,
+//     when that enclosure is too wide, for each piece of the box halved a few
+//     levels deep in the parameter with the larger share), holds no state
+//     satisfying the Consequence: moved by -1, 0 or +1 turns it lies
 //     in a quadrilateral of the strip, or it lies outside the target region
 //     (statements 1, 2); for statement 4 it lies in L, M or R moved so and a
 //     step enclosure lies wholly beyond -6.28 or 12.56, or in the band

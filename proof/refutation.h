@@ -17,16 +17,24 @@
 struct Refutation {
   bool found = false;
   SearchingArea witness;  // the state box (angle, velocity)
-  SearchingArea image;    // its image for every parameter of the box
+  SearchingArea image;    // its image for every parameter of the box (the hull over the pieces)
 };
 
 // Verifies a witness: the sure Condition on it, its image by the validated
 // map over the whole parameter box, the sure violation of the Consequence on
-// that image (for Cond4 with the map's step records). Statement 3 and unknown
-// names are never refuted. Uses the calling thread's flow map (Init first);
-// writes nothing.
+// that image (for Cond4 with the map's step records). An image too wide for
+// that is tried again on the two halves of the box (cut in the parameter that
+// widens it more), a few levels deep: the witness must hold on every piece.
+// Statement 3 and unknown names are never refuted. Uses the calling thread's
+// flow map (Init first); writes nothing.
 Refutation VerifyWitness(const std::string& statement, const SearchingArea& witness,
                          const PendulumParameters& parameters);
+
+// The two halves of the parameter box, cut at the midpoint of the damping
+// (or else of the forcing); together they are the box, and both hold the
+// midpoint.
+void HalveParameters(const PendulumParameters& p, bool damping, PendulumParameters& lower,
+                     PendulumParameters& upper);
 
 // Looks for a witness and verifies it: the deepest violations found without
 // rigour at the centre of the parameter box (see witness_search.h), from the

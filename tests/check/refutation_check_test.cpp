@@ -104,6 +104,31 @@ TEST(RefutationCheck, RejectsTamperedWitnesses) {
   }
 }
 
+// A stand-in map whose image lies inside L only for narrow parameter boxes
+// (damping narrower than `narrow`) whose damping stays below `upto`, and
+// reaches into the target region otherwise.
+PeriodMapFunction NarrowingMap(double narrow, double upto) {
+  return [narrow, upto](Bounds, Bounds, const ParameterBox& p, bool) {
+    MapImage m;
+    m.ok = true;
+    const bool inside = p.damping.hi - p.damping.lo <= narrow && p.damping.hi <= upto;
+    m.angle = inside ? Bounds{1.5, 1.51} : Bounds{1.5, 11.38};
+    m.velocity = inside ? Bounds{-0.8, -0.79} : Bounds{-0.8, 3.1};
+    return m;
+  };
+}
+
+TEST(RefutationCheck, AWideImageIsTriedOnHalvesOfTheBox) {
+  const double width = kBox.damping.hi - kBox.damping.lo;
+  EXPECT_EQ(CheckRefutation(kGood, kBox, NarrowingMap(width / 3, 1.0)).outcome, Outcome::Verified)
+      << "verified on quarters";
+  EXPECT_EQ(CheckRefutation(kGood, kBox, NarrowingMap(width / 1000, 1.0)).outcome, Outcome::Rejected)
+      << "more halvings than allowed";
+  EXPECT_EQ(CheckRefutation(kGood, kBox, NarrowingMap(width / 3, kBox.damping.lo + width / 2)).outcome,
+            Outcome::Rejected)
+      << "only the lower half violates";
+}
+
 TEST(RefutationCheck, StatementFourNeedsAForbiddenPieceWithinThePeriod) {
   const std::string text = Text("Cond4", kBox, {2.61, 2.62}, {0.03, 0.04});  // inside M
   struct Case {

@@ -35,22 +35,50 @@ SearchingArea PointBox(const Real& x, const Real& v) {
   return SearchingArea(INTERVAL(px - 1e-12, px + 1e-12), INTERVAL(pv - 1e-12, pv + 1e-12));
 }
 
+// Cond23 fails here too, but the image of a witness for the whole cell is too
+// wide: the witness is verified on pieces of the cell.
+const PendulumParameters kCond23FailsOnPieces = Box(0.104, 0.105, 0.985, 0.9875);
+
 TEST(Refutation, TheWitnessIsConfirmedByReferenceTrajectories) {
   Init();
-  const Refutation r = RefuteStatement("Cond23", kCond23Fails, nullptr);
-  ASSERT_TRUE(r.found);
-  EXPECT_TRUE(SureCondition23(r.witness));
-  EXPECT_LT(r.witness(1).sup - r.witness(1).inf, 1e-8) << "a thin witness";
-  // States of the witness for parameters at the corners and the centre of
-  // the cell: every end state lies in the image and violates the Consequence.
-  const std::vector<ReferenceEnd> ends = ReferenceEnds(r.witness, 2, kCond23Fails, 2, true);
-  ASSERT_EQ(ends.size(), 20u);
-  for (const ReferenceEnd& e : ends) {
-    SCOPED_TRACE("c = " + std::to_string(e.damping) + ", A = " + std::to_string(e.forcing));
-    EXPECT_TRUE(Encloses(r.image(1), e.end[1]) && Encloses(r.image(2), e.end[2]));
-    const SearchingArea end = PointBox(e.end[1], e.end[2]);
-    EXPECT_TRUE(SureViolation23(end));
-    EXPECT_FALSE(PendulumConsequence23(end));
+  for (const PendulumParameters& cell : {kCond23Fails, kCond23FailsOnPieces}) {
+    SCOPED_TRACE("cell c from " + std::to_string(cell.damping.inf));
+    const Refutation r = RefuteStatement("Cond23", cell, nullptr);
+    ASSERT_TRUE(r.found);
+    EXPECT_TRUE(SureCondition23(r.witness));
+    EXPECT_LT(r.witness(1).sup - r.witness(1).inf, 1e-8) << "a thin witness";
+    // States of the witness for parameters on a grid of the cell: every end
+    // state lies in the image and violates the Consequence.
+    const std::vector<ReferenceEnd> ends = ReferenceEnds(r.witness, 2, cell, 3, true);
+    ASSERT_EQ(ends.size(), 40u);
+    for (const ReferenceEnd& e : ends) {
+      SCOPED_TRACE("c = " + std::to_string(e.damping) + ", A = " + std::to_string(e.forcing));
+      EXPECT_TRUE(Encloses(r.image(1), e.end[1]) && Encloses(r.image(2), e.end[2]));
+      const SearchingArea end = PointBox(e.end[1], e.end[2]);
+      EXPECT_TRUE(SureViolation23(end));
+      EXPECT_FALSE(PendulumConsequence23(end));
+    }
+  }
+}
+
+TEST(Refutation, ParameterHalvesTileTheBox) {
+  const PendulumParameters p = Box(0.104, 0.105, 0.985, 0.9875);
+  for (const bool damping : {true, false}) {
+    PendulumParameters lower, upper;
+    HalveParameters(p, damping, lower, upper);
+    const INTERVAL& whole = damping ? p.damping : p.forcing;
+    const INTERVAL& lo = damping ? lower.damping : lower.forcing;
+    const INTERVAL& hi = damping ? upper.damping : upper.forcing;
+    EXPECT_EQ(lo.inf, whole.inf);
+    EXPECT_EQ(lo.sup, hi.inf);
+    EXPECT_EQ(hi.sup, whole.sup);
+    EXPECT_LT(lo.inf, lo.sup);
+    EXPECT_LT(hi.inf, hi.sup);
+    const INTERVAL& other = damping ? p.forcing : p.damping;
+    for (const PendulumParameters& half : {lower, upper}) {
+      const INTERVAL& o = damping ? half.forcing : half.damping;
+      EXPECT_TRUE(o.inf == other.inf && o.sup == other.sup) << "the other parameter is not cut";
+    }
   }
 }
 
