@@ -261,6 +261,24 @@ TEST(SureViolations, FourNeedsTheImageInTheStripAndAForbiddenRecord) {
   EXPECT_FALSE(SureViolation4(in_m)) << "no record";
 }
 
+// An image or witness with an infinite or NaN bound is no evidence.
+TEST(SureForms, NonFiniteBoundsShowNothing) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const SearchingArea boxes[] = {SearchingArea(I(-inf, inf), I(-inf, inf)), SearchingArea(I(1.5, inf), I(-0.8, -0.79)),
+                                 SearchingArea(INTERVAL(nan), I(-0.8, -0.79))};
+  Solutions.clear();
+  const SOLUTION::State s{INTERVAL(0.0, 1.0), I(-7.0, -6.5), I(0.0, 1.0)};
+  Solutions.emplace_back(INTERVAL(0.0), INTERVAL(1.0), s, s);
+  for (const char* name : kNames) {
+    const RefutationForms* f = RefutationFormsOf(name);
+    for (const SearchingArea& box : boxes) {
+      EXPECT_FALSE(f->sure_condition(box)) << name << " " << box;
+      if (f->sure_violation != nullptr) EXPECT_FALSE(f->sure_violation(box)) << name << " " << box;
+    }
+  }
+  Solutions.clear();
+}
+
 TEST(RefutationForms, EveryStatementHasASureCondition) {
   for (const char* name : kNames) {
     const RefutationForms* f = RefutationFormsOf(name);
