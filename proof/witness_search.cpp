@@ -99,6 +99,25 @@ std::vector<State> StartStates() {
   return out;
 }
 
+// The state s and its nearest points on the sides of the strip's
+// quadrilaterals within `reach` of it (away from the corners), so that a state
+// near a side that a Condition names becomes a start state on that side.
+std::vector<State> NearSides(const State& s, double reach) {
+  std::vector<State> out{s};
+  for (const Parallelogram* q : {&L, &C1, &M, &C2, &R}) {
+    const double xs[4] = {Mid(q->Ax), Mid(q->Bx), Mid(q->Cx), Mid(q->Dx)};
+    const double ys[4] = {Mid(q->Ay), Mid(q->By), Mid(q->Cy), Mid(q->Dy)};
+    for (int side = 0; side < 4; ++side) {
+      const double ex = xs[side], ey = ys[side];
+      const double dx = xs[(side + 1) % 4] - ex, dy = ys[(side + 1) % 4] - ey;
+      const double t = std::clamp(((s.x - ex) * dx + (s.v - ey) * dy) / (dx * dx + dy * dy), 0.001, 0.999);
+      const State p{ex + t * dx, ey + t * dy};
+      if (std::hypot(p.x - s.x, p.v - s.v) <= reach) out.push_back(p);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 SearchingArea WitnessBox(double angle, double velocity) { return Around(State{angle, velocity}, kWitnessRadius); }
@@ -108,7 +127,9 @@ std::vector<WitnessCandidate> WitnessCandidates(const RefutationForms& forms, do
   std::vector<WitnessCandidate> found;
   if (forms.sure_violation == nullptr) return found;
   std::vector<State> starts = StartStates();
-  if (hint != nullptr && Dimension(*hint) >= 2) starts.push_back({Mid((*hint)(1)), Mid((*hint)(2))});
+  if (hint != nullptr && Dimension(*hint) >= 2) {
+    for (const State& s : NearSides({Mid((*hint)(1)), Mid((*hint)(2))}, 1e-3)) starts.push_back(s);
+  }
   for (const State& s : starts) {
     if (!forms.sure_condition(WitnessBox(s.x, s.v))) continue;
     const double depth = Depth(forms, Trajectory(s, damping, forcing));

@@ -25,6 +25,7 @@ SearchingArea WitnessBox(double angle, double velocity);
 // The states whose witness box satisfies the sure Condition and whose end
 // state at (damping, forcing) violates the Consequence, deepest first, at
 // most `count`. `hint` (a box of at least two components, the angle and the
-// velocity; may be null) adds its centre as a further start state.
+// velocity; may be null) adds its centre as a further start state, and the
+// nearest points to it on the sides of the strip's quadrilaterals.
 std::vector<WitnessCandidate> WitnessCandidates(const RefutationForms& forms, double damping, double forcing,
                                                 int count, const SearchingArea* hint);

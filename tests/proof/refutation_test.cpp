@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "catalogue/cond_cons.h"
 #include "catalogue/figures.h"
+#include "catalogue/refutation_forms.h"
 #include "catalogue/sure_conditions.h"
 #include "catalogue/sure_violations.h"
 #include "flow/flow_map.h"
@@ -80,6 +82,21 @@ TEST(Refutation, ParameterHalvesTileTheBox) {
       EXPECT_TRUE(o.inf == other.inf && o.sup == other.sup) << "the other parameter is not cut";
     }
   }
+}
+
+// The box where a proof stopped lies near the Condition's side, not on it: the
+// search starts from its nearest point on the side too.
+TEST(Refutation, TheSearchStartsOnTheSideNearTheHint) {
+  const RefutationForms* forms = RefutationFormsOf("Cond23");
+  const double u = 0.3137;  // between the sampled points of side BC of R
+  const double x = Mid(R.Bx) + u * (Mid(R.Cx) - Mid(R.Bx)), v = Mid(R.By) + u * (Mid(R.Cy) - Mid(R.By));
+  const SearchingArea hint(INTERVAL(x + 1e-4), INTERVAL(v + 1e-4));
+  bool near = false;
+  for (const WitnessCandidate& c :
+       WitnessCandidates(*forms, Mid(kCond23Fails.damping), Mid(kCond23Fails.forcing), 100000, &hint)) {
+    near = near || std::hypot(c.angle - x, c.velocity - v) < 2e-4;
+  }
+  EXPECT_TRUE(near);
 }
 
 TEST(Refutation, StatementThreeAndUnknownNamesAreNeverRefuted) {
