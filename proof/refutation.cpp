@@ -17,7 +17,7 @@ namespace {
 constexpr int kCandidates = 6;
 // A parameter box whose image of the witness is too wide is halved, in the
 // parameter that widens the image more, at most this many levels deep.
-constexpr int kParameterSplits = 4;
+constexpr int kParameterSplits = 6;
 
 // Swallows the flow map's text.
 class NullBuffer : public std::streambuf {
