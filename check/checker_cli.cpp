@@ -27,6 +27,8 @@ constexpr char kUsage[] =
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
     "flow map, for x'' + c x' + sin x = A cos t with c and A in the parameter box.\n"
+    "Refutation certificates NAME.refutation found there are verified for that box\n"
+    "too (the statement false for every parameter of it).\n"
     "\n"
     "  --damping C      the damping c: a decimal number or an interval LO:HI, enclosed\n"
     "                   outward by doubles (default: 0.1)\n"
