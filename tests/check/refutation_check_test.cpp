@@ -127,6 +127,19 @@ TEST(RefutationCheck, AWideImageIsTriedOnHalvesOfTheBox) {
   EXPECT_EQ(CheckRefutation(kGood, kBox, NarrowingMap(width / 3, kBox.damping.lo + width / 2)).outcome,
             Outcome::Rejected)
       << "only the lower half violates";
+  // One damping value just above the midpoint keeps the Consequence: every
+  // piece that holds it fails, however deep the halving goes.
+  const double keeps = kBox.damping.lo + width * 0.55;
+  const PeriodMapFunction one_value_keeps = [keeps](Bounds, Bounds, const ParameterBox& p, bool) {
+    MapImage m;
+    m.ok = true;
+    const bool holds_it = p.damping.lo <= keeps && keeps <= p.damping.hi;
+    m.angle = holds_it ? Bounds{11.28, 11.38} : Bounds{1.5, 1.51};
+    m.velocity = holds_it ? Bounds{3.0, 3.1} : Bounds{-0.8, -0.79};
+    return m;
+  };
+  EXPECT_EQ(CheckRefutation(kGood, kBox, one_value_keeps).outcome, Outcome::Rejected)
+      << "the pieces must cover the whole box";
 }
 
 TEST(RefutationCheck, StatementFourNeedsAForbiddenPieceWithinThePeriod) {
