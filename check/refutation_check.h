@@ -18,10 +18,9 @@
 #include <string>
 
 #include "check/certificate_check.h"
-#include "check/exact_plane.h"
 #include "check/flow_image.h"
-#include "check/image_region.h"
 #include "check/refutation_certificate.h"
+#include "check/sure_violation.h"
 
 namespace check {
 
@@ -31,14 +30,6 @@ struct RefutationOutcome {
   int line = 0;                       // the offending line, when unreadable
   std::string why;                    // when not verified
 };
-
-// The closed box holds a state that satisfies the statement's Condition in
-// the sense a witness needs (see above).
-bool WitnessConditionHolds(Statement statement, const ExactBox& box);
-
-// No point of the image region (nor, for Cond4, of the trajectories the steps
-// enclose) satisfies the statement's Consequence.
-bool ConsequenceSurelyFails(Statement statement, const ImageRegion& image, const std::vector<TrajectoryPiece>& steps);
 
 // Reads and verifies the text; its parameters must be exactly `parameters`.
 RefutationOutcome CheckRefutation(const std::string& text, const ParameterBox& parameters,
