@@ -156,13 +156,15 @@ TEST_F(RefutedCellTest, TheCellNamesTheStatementAndWritesItsCertificate) {
 struct EdgeCase {
   const char* statement;
   double c_lo, a_lo;
-  const Parallelogram* quad;  // the side of the Condition: BC of quad
+  const Parallelogram* quad;  // the side of the Condition: BC of quad, or AD
+  bool side_ad;
 };
 
 const EdgeCase kEdgeCases[] = {
-    {"Cond23", 0.0850, 0.99, &R},  {"Cond23", 0.08625, 0.99, &R}, {"Cond23", 0.0875, 0.99, &R},
-    {"Cond23", 0.08875, 0.99, &R}, {"Cond22", 0.0975, 0.97, &M},  {"Cond22", 0.09875, 0.97, &M},
-    {"Cond22", 0.1, 0.97, &M},     {"Cond22", 0.10125, 0.97, &M},
+    {"Cond23", 0.0850, 0.99, &R, false},  {"Cond23", 0.08625, 0.99, &R, false}, {"Cond23", 0.0875, 0.99, &R, false},
+    {"Cond23", 0.08875, 0.99, &R, false}, {"Cond22", 0.0975, 0.97, &M, false},  {"Cond22", 0.09875, 0.97, &M, false},
+    {"Cond22", 0.1, 0.97, &M, false},     {"Cond22", 0.10125, 0.97, &M, false}, {"Cond12", 0.08, 1.02, &M, true},
+    {"Cond12", 0.08125, 1.02, &M, true},  {"Cond12", 0.0825, 1.02, &M, true},   {"Cond12", 0.08375, 1.02, &M, true},
 };
 
 constexpr double kCellDamping = 0.000625, kCellForcing = 0.00125;
@@ -198,8 +200,10 @@ TEST_F(EdgeCellTest, ProvedIsNeverRefuted) {
         EXPECT_FALSE(RefuteStatement(e.statement, part, nullptr).found);
         for (int i = 1; i < 20; ++i) {
           const double u = i / 20.0;
-          const double x = Mid(e.quad->Bx) + u * (Mid(e.quad->Cx) - Mid(e.quad->Bx));
-          const double v = Mid(e.quad->By) + u * (Mid(e.quad->Cy) - Mid(e.quad->By));
+          const Parallelogram& q = *e.quad;
+          const double ex = Mid(e.side_ad ? q.Ax : q.Bx), ey = Mid(e.side_ad ? q.Ay : q.By);
+          const double fx = Mid(e.side_ad ? q.Dx : q.Cx), fy = Mid(e.side_ad ? q.Dy : q.Cy);
+          const double x = ex + u * (fx - ex), v = ey + u * (fy - ey);
           EXPECT_FALSE(VerifyWitness(e.statement, WitnessBox(x, v), part).found) << "state " << i;
         }
       }
