@@ -6,11 +6,11 @@
 namespace {
 
 const RefutationForms kForms[] = {
-    {"Cond11", SureCondition11, SureViolation11}, {"Cond12", SureCondition12, SureViolation12},
-    {"Cond13", SureCondition13, SureViolation13}, {"Cond21", SureCondition21, SureViolation21},
-    {"Cond22", SureCondition22, SureViolation22}, {"Cond23", SureCondition23, SureViolation23},
-    {"Cond31", SureCondition31, nullptr},         {"Cond32", SureCondition32, nullptr},
-    {"Cond33", SureCondition33, nullptr},         {"Cond4", SureCondition4, SureViolation4},
+    {"Cond11", SureCondition11, SureViolation11, false}, {"Cond12", SureCondition12, SureViolation12, false},
+    {"Cond13", SureCondition13, SureViolation13, false}, {"Cond21", SureCondition21, SureViolation21, false},
+    {"Cond22", SureCondition22, SureViolation22, false}, {"Cond23", SureCondition23, SureViolation23, false},
+    {"Cond31", SureCondition31, nullptr, false},         {"Cond32", SureCondition32, nullptr, false},
+    {"Cond33", SureCondition33, nullptr, false},         {"Cond4", SureCondition4, SureViolation4, true},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@ struct RefutationForms {
   // parameter) satisfies the Consequence. Null for statement 3, which a box
   // of images cannot violate surely.
   bool (*sure_violation)(SearchingArea image);
+  // sure_violation also reads the step records in Solutions (Cond4).
+  bool reads_steps;
 };
 
 // The forms of the statement with this name; null for an unknown name.

@@ -63,7 +63,7 @@ SearchingArea Around(const State& s, double r) {
 }
 
 bool ViolatedWithin(const RefutationForms& forms, const std::vector<State>& path, double r) {
-  FillRecords(path, r);
+  if (forms.reads_steps) FillRecords(path, r);
   return forms.sure_violation(Around(path.back(), r));
 }
 
