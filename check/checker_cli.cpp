@@ -11,6 +11,7 @@
 
 #include "check/certificate_check.h"
 #include "check/parameter_option.h"
+#include "check/refutation_check.h"
 #include "check/report.h"
 #include "check/scan_check.h"
 #include "check/statement.h"
@@ -26,6 +27,8 @@ constexpr char kUsage[] =
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
     "flow map, for x'' + c x' + sin x = A cos t with c and A in the parameter box.\n"
+    "Refutation certificates NAME.refutation found there are verified for that box\n"
+    "too (the statement false for every parameter of it).\n"
     "\n"
     "  --damping C      the damping c: a decimal number or an interval LO:HI, enclosed\n"
     "                   outward by doubles (default: 0.1)\n"
@@ -219,7 +222,7 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     return kExitBadInput;
   }
   const std::vector<std::filesystem::path> files = CertificateFiles(options.dir);
-  if (files.empty()) {
+  if (files.empty() && !HasRefutationFiles(options.dir)) {
     err << "pendulum_check: no certificates (NAME.cert) in " << options.dir << "\n";
     return kExitBadInput;
   }
@@ -243,6 +246,10 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     rejected += o.outcome == Outcome::Rejected;
     unreadable += o.outcome == Outcome::Unreadable;
   }
+  const RefutationTally refutations = CheckRefutationFiles(options.dir, options.parameters, map, out);
+  verified += refutations.verified;
+  rejected += refutations.rejected;
+  unreadable += refutations.unreadable;
   std::string missing;
   for (Statement s : kAllStatements) {
     if (std::find(files.begin(), files.end(), std::filesystem::path(options.dir) / (NameOf(s) + ".cert")) ==

@@ -113,6 +113,7 @@ int RunProgram(const ProgramOptions& options) {
   settings.observer = &display;
   settings.parameters = options.parameters;
   const bool with_parameters = !IsDefault(options.parameters);
+  settings.refute = with_parameters;
   if (with_parameters) {
     std::cout << "Every statement for x'' + c x' + sin x = A cos t with" << ParameterBoxText(options.parameters)
               << "\n";

@@ -37,7 +37,13 @@ void WriteStatement(std::ostream& out, const std::string& name, int group, const
       << ", \"settled\": " << outcome->settled << ", \"max_stack\": " << outcome->max_stack
       << ", \"cpu_seconds\": " << Number("%.3f", outcome->cpu_seconds)
       << ", \"wall_seconds\": " << Number("%.3f", outcome->wall_seconds)
-      << ", \"files_complete\": " << Bool(outcome->files_complete) << "}";
+      << ", \"files_complete\": " << Bool(outcome->files_complete);
+  if (outcome->refutation == RefutationResult::kUndecided) out << ", \"refutation\": \"undecided\"";
+  if (outcome->refutation == RefutationResult::kRefuted) {
+    out << ", \"refutation\": \"refuted\", \"witness\": {\"angle\": " << IntervalJson(outcome->witness(1))
+        << ", \"velocity\": " << IntervalJson(outcome->witness(2)) << "}";
+  }
+  out << "}";
 }
 
 }  // namespace
