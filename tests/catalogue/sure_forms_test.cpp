@@ -273,7 +273,9 @@ TEST(SureForms, NonFiniteBoundsShowNothing) {
     const RefutationForms* f = RefutationFormsOf(name);
     for (const SearchingArea& box : boxes) {
       EXPECT_FALSE(f->sure_condition(box)) << name << " " << box;
-      if (f->sure_violation != nullptr) EXPECT_FALSE(f->sure_violation(box)) << name << " " << box;
+      if (f->sure_violation != nullptr) {
+        EXPECT_FALSE(f->sure_violation(box)) << name << " " << box;
+      }
     }
   }
   Solutions.clear();

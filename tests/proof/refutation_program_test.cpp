@@ -28,8 +28,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 TEST_F(RefutationProgramTest, AFalseStatementIsReportedRefutedWithItsCertificate) {
   EXPECT_EQ(Run("--only Cond22,Cond23 --damping 0.08:0.080625 --forcing 0.99:0.99125"), 1) << err_;
-  EXPECT_TRUE(Has(out_, "Cond23 is false for every c in [0.07999999999999999, 0.080625], A in [0.99, "
-                        "0.9912500000000001]: witness (["))
+  EXPECT_TRUE(Has(out_, "Cond23 is false for every c in [0.08, 0.080625], A in [0.99, 0.99125]: witness (["))
       << out_;
   EXPECT_TRUE(Has(out_, "2. condition is unsuccessful!")) << out_;
   EXPECT_TRUE(Has(err_, "Cond23     refuted")) << err_;
