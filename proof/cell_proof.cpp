@@ -34,6 +34,7 @@ CellOutcome ProveCell(const CellRequest& request) {
   settings.parameters = request.parameters;
   settings.drawings = request.drawings;
   settings.console = false;
+  settings.observer = request.observer;
   Init();
   const BoxMap map = MapFor(request.parameters);
 

@@ -146,7 +146,7 @@ class Scheduler {
   bool Finish(const CellRecord& record, std::string* why) {
     if (!journal_.Append(JournalCellLine(record), why)) return false;
     cells_[record.id] = record;
-    if (!record.proved && geometry_.CanSplit(record.id)) {
+    if (!record.Decided() && geometry_.CanSplit(record.id)) {
       for (const CellId& child : geometry_.Children(record.id)) queue_.Add(child, record.wall_seconds);
     }
     ++done_this_run_;

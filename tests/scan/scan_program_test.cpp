@@ -137,11 +137,11 @@ TEST_F(ScanProgram, SplitsFailedCellsAndTilesTheWindowWithDecidedCells) {
   }
   const std::string json = Slurp("s/scan.json");
   EXPECT_NE(json.find("\"all_proved\": false"), std::string::npos);
-  EXPECT_NE(json.find("\"verdict\": \"not proved\""), std::string::npos);
+  EXPECT_NE(json.find("\"verdict\": \"undecided\""), std::string::npos);
   EXPECT_NE(json.find("\"first_failed\": \"Cond12\""), std::string::npos);
   EXPECT_NE(messages_.find("All ten statements hold for every c in ["), std::string::npos) << messages_;
   // Each cell not proved is reported with its first failure's open box (the stand-in's).
-  EXPECT_NE(messages_.find("not proved (Cond12 failed)"), std::string::npos) << messages_;
+  EXPECT_NE(messages_.find("undecided (Cond12 failed)"), std::string::npos) << messages_;
   EXPECT_NE(messages_.find("    its open box: angle [1, 1.0078125], velocity [-0.5, -0.49609375], c ["),
             std::string::npos)
       << messages_;
@@ -308,7 +308,14 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
   } cases[] = {
       {{"--damping", "0.12:0.08", "--out", "new"}, "empty or reversed"},
       {{"--forcing", "1:1", "--out", "new"}, "empty or reversed"},
-      {{"--damping", "0.08-0.12", "--out", "new"}, "not LO:HI"},
+      {{"--damping", "0.08-0.12", "--out", "new"}, "is not a number or an interval LO:HI"},
+      {{"--damping", "1/10:0.12", "--out", "new"}, "is not a number or an interval LO:HI"},
+      {{"--damping", "0.1", "--out", "new"}, "empty or reversed"},
+      {{"--only", "Cond11,,Cond12", "--out", "new"}, "an empty statement name"},
+      {{"--jobs", "010", "--out", "new"}, "--jobs"},
+      {{"--out", "done/journal"}, "is a file, not a folder"},
+      {{"--out", "done/journal", "--resume"}, "is a file, not a folder"},
+      {{"--out", "--resume"}, "looks like an option"},
       {{"--grid", "0x8", "--out", "new"}, "--grid 0x8"},
       {{"--grid", "8", "--out", "new"}, "not NxM"},
       {{"--min-cell", "1/4", "--out", "new"}, "larger than the cells of the grid"},
@@ -318,7 +325,8 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
       {{"--jobs", "-1", "--out", "new"}, "--jobs"},
       {done, "holds a scan already"},
       {With(kSmall, {"--out", "done"}), "holds a scan already"},
-      {With(kSmall, {"--out", "done", "--resume"}), "other settings"},
+      {With(kSmall, {"--out", "done", "--resume", "--only", "Cond11"}), "other settings"},
+      {With(kSmall, {"--out", "done", "--resume", "--only", "Cond11,Cond12", "--every-statement"}), "other settings"},
       {{"--grid", "4x2", "--min-cell", "1/16", "--only", "Cond11,Cond12", "--out", "done", "--resume"},
        "other settings"},
       {{"--damping", "0.08:0.13", "--grid", "4x4", "--min-cell", "1/16", "--only", "Cond11,Cond12", "--out", "done",
@@ -345,9 +353,29 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
 TEST_F(ScanProgram, SameSettingsInOtherWordsResume) {
   ASSERT_EQ(Run(With(kSmall, {"--out", "s"}), InterruptedAt(5, false)), kScanSignalBase + SIGINT);
   ClearInterrupt();
-  EXPECT_EQ(Run({"--damping", "2/25:0.120", "--grid", "4x4", "--min-cell", "0.0625", "--out", "s", "--resume"}),
+  EXPECT_EQ(Run({"--damping", "0.080:0.120", "--grid", "4x4", "--min-cell", "0.0625", "--out", "s", "--resume"}),
             kScanSomeNotProved)
       << messages_;
+  // The journal's spellings stay, in the journal and in scan.json.
+  const std::string json = Slurp("s/scan.json");
+  EXPECT_NE(json.find("\"damping_text\": \"0.08:0.12\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"min_cell\": \"1/16\""), std::string::npos);
+  EXPECT_EQ(Slurp("s/journal").find("0.080"), std::string::npos);
+  EXPECT_NE(Slurp("s/region.json").find("\"damping\": \"0.08:0.12\""), std::string::npos);
+}
+
+// --resume alone: the window, grid, smallest cell and statements are the
+// journal's; the scan ends as the scan run in one go.
+TEST_F(ScanProgram, ResumeAloneTakesTheSettingsFromTheJournal) {
+  const std::vector<std::string> scan = {"--damping", "0.09:0.11", "--grid", "2x3", "--min-cell", "1/8",
+                                         "--only",    "Cond11,Cond12", "--every-statement"};
+  ASSERT_EQ(Run(With(scan, {"--out", "whole"})), kScanSomeNotProved) << messages_;
+  ASSERT_EQ(Run(With(scan, {"--out", "s"}), InterruptedAt(4, false)), kScanSignalBase + SIGINT);
+  ClearInterrupt();
+  ASSERT_EQ(Run({"--out", "s", "--resume"}), kScanSomeNotProved) << messages_;
+  EXPECT_EQ(WithoutTimes(Slurp("s/scan.json")), WithoutTimes(Slurp("whole/scan.json")));
+  EXPECT_EQ(scan_test::Certificates("s"), scan_test::Certificates("whole"));
+  EXPECT_NE(messages_.find("Cond11 and Cond12 hold"), std::string::npos) << messages_;
 }
 
 }  // namespace
