@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "interval/rational_bounds.h"
 #include "proof/parameter_text.h"
 #include "proof/summary_json.h"
 
@@ -60,8 +61,9 @@ std::multimap<Vertex, int> BoundaryEdges(const std::vector<bool>& covered, long 
   return edges;
 }
 
-// Follows edges from one until the ring closes, turning left first where a
-// vertex has two ways on; removes the edges used and keeps the corners.
+// Follows edges from one until the ring closes, turning right first where a
+// vertex has two ways on (so that cells touching only at that corner end up
+// in different rings); removes the edges used and keeps the corners.
 GridRing TraceRing(std::multimap<Vertex, int>* edges) {
   std::vector<Vertex> path;
   std::vector<int> directions;
@@ -77,7 +79,7 @@ GridRing TraceRing(std::multimap<Vertex, int>* edges) {
     if (at == start) break;
     const auto range = edges->equal_range(at);
     auto chosen = range.second;
-    for (const int turn : {1, 0, 3}) {
+    for (const int turn : {3, 0, 1}) {
       for (auto e = range.first; e != range.second && chosen == range.second; ++e) {
         if (e->second == (direction + turn) % 4) chosen = e;
       }
@@ -106,7 +108,9 @@ long TwiceArea(const GridRing& ring) {
 
 std::string GridPoint(const ExactInterval& window, long index, long parts) {
   const mpq_class x = window.lo + (window.hi - window.lo) * mpq_class(index) / mpq_class(parts);
-  return ShortestDecimal(x.get_d());
+  // The nearer of the two doubles around the grid point: for drawing only.
+  const double down = rational_bounds::Down(x.get_mpq_t()), up = rational_bounds::Up(x.get_mpq_t());
+  return ShortestDecimal(x - mpq_class(down) <= mpq_class(up) - x ? down : up);
 }
 
 void WriteRing(std::ostream& out, const GridRing& ring, const ScanGeometry& g) {

@@ -22,8 +22,8 @@ struct GridPolygon {
 };
 
 // The polygons of the cells marked in covered[col * rows + row]. Cells that
-// touch only at a corner belong to different polygons, and a ring that
-// passes a corner twice is cut there (the region stays on the left).
+// touch only at a corner belong to different polygons or rings: a hole that
+// touches the outer ring at a corner is a ring of its own.
 std::vector<GridPolygon> TracePolygons(const std::vector<bool>& covered, long cols, long rows);
 
 // DIR/region.json: the window, the grid and the polygons of every region,

@@ -6,7 +6,7 @@
 // with the version-2 header lines naming the cell's box (and no tree). delay_ms: the time one cell takes (polling the
 // interrupt), to let tests stop a scan in the middle of a cell. With refutes,
 // a failing statement is refuted (when the request allows it) where the
-// whole cell lies outside 1.5 times its ellipse, with a fixed witness
+// whole cell lies outside 1.2 times its ellipse, with a fixed witness
 // box and a small NAME.refutation file.
 #pragma once
 
@@ -31,7 +31,7 @@ inline bool Holds(int k, double c, double a) {
 }
 
 inline bool SurelyFails(int k, double c, double a) {
-  const double scale = 1.5 * (k == 1 ? 0.6 : k == 4 ? 0.8 : 1.0);
+  const double scale = 1.2 * (k == 1 ? 0.6 : k == 4 ? 0.8 : 1.0);
   const double dc = (c - 0.1) / (0.018 * scale), da = (a - 1.0) / (0.035 * scale);
   return dc * dc + da * da > 1.0;
 }

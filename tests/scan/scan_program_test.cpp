@@ -12,6 +12,7 @@
 #include "scan/journal.h"
 #include "scan/scan_program.h"
 #include "tests/scan/fake_prover.h"
+#include "tests/scan/scan_program_fixture.h"
 #include "tests/scan/scan_files.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
@@ -23,46 +24,11 @@ using scan_test::WithoutTimes;
 
 namespace {
 
-CellProverSetup Fake(bool reentrant = true) { return {[](const CellRequest& r) { return fake::ProveCell(r); }, reentrant}; }
-
-// A small scan: 4x4 cells down to 1/16, where the stand-in proves the middle
-// and fails towards the corners.
-const std::vector<std::string> kSmall = {"--grid", "4x4", "--min-cell", "1/16"};
-
-class ScanProgram : public ScratchDirTest {
- protected:
-  void TearDown() override {
-    ClearInterrupt();
-    ScratchDirTest::TearDown();
-  }
-
-  int Run(std::vector<std::string> args, const CellProverSetup& setup = Fake()) {
-    std::vector<const char*> argv = {"pendulum_scan"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const ParsedScanCommandLine parsed = ParseScanCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    messages_ = err.str();
-    if (!parsed.run) return parsed.status;
-    const int status = RunScanProgram(parsed.options, setup, err, false);
-    messages_ = err.str();
-    return status;
-  }
-
-  static std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-  }
-
-  std::string messages_;
-};
-
-// The finished cells of a journal.
-std::vector<CellRecord> JournalCells(const std::string& folder) {
-  JournalContents contents;
-  std::string why;
-  EXPECT_TRUE(ReadJournal(folder + "/journal", &contents, &why)) << why;
-  return contents.cells;
-}
+using scan_test::Fake;
+using scan_test::InterruptedAt;
+using scan_test::JournalCells;
+using scan_test::kSmall;
+using ScanProgram = scan_test::ScanProgramTest;
 
 TEST_F(ScanProgram, SplitsFailedCellsAndTilesTheWindowWithDecidedCells) {
   ASSERT_EQ(Run(With(kSmall, {"--out", "s"})), kScanSomeNotProved) << messages_;
@@ -187,17 +153,6 @@ TEST_F(ScanProgram, ResultsDoNotDependOnTheWorkers) {
   EXPECT_EQ(WithoutTimes(Slurp("one/scan.json")), WithoutTimes(Slurp("many/scan.json")));
   EXPECT_EQ(scan_test::Certificates("one"), scan_test::Certificates("many"));
   EXPECT_EQ(Slurp("one/cells.csv").size(), Slurp("many/cells.csv").size());
-}
-
-// Stops the scan at its n-th cell as Ctrl-C would: the signal arrives while
-// the prover works on the cell, which it then abandons.
-CellProverSetup InterruptedAt(int n, bool reentrant) {
-  auto calls = std::make_shared<std::atomic<int>>(0);
-  return {[calls, n](const CellRequest& r) {
-            if (++*calls == n) std::raise(SIGINT);
-            return fake::ProveCell(r, 1);
-          },
-          reentrant};
 }
 
 TEST_F(ScanProgram, AnInterruptedScanResumesToTheSameResult) {
