@@ -33,6 +33,7 @@ ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings
   scan.chosen = settings.chosen;
   scan.only.assign(settings.only.begin(), settings.only.end());
   scan.prover_jobs = settings.prover_jobs;
+  scan.every_statement = settings.every_statement;
   return scan;
 }
 
