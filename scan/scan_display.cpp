@@ -63,6 +63,13 @@ void ScanDisplay::Close() {
   line_.Erase();
 }
 
+void ScanDisplay::Begin(long done, long known, double proved_share) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  last_.done = done;
+  last_.known = known;
+  last_.proved_share = proved_share;
+}
+
 void ScanDisplay::CellFinished(const CellRecord& record, const ScanProgress& progress) {
   std::lock_guard<std::mutex> lock(mutex_);
   last_ = progress;

@@ -19,6 +19,8 @@ class ScanDisplay : public ScanObserver {
   ScanDisplay(std::ostream& out, bool live, const ScanGeometry& geometry, ProgressLine::Clock clock = SteadySeconds,
               int columns = 0);
 
+  // The counts before the first cell ends: cells finished (of an earlier run) and known.
+  void Begin(long done, long known, double proved_share);
   void CellFinished(const CellRecord& record, const ScanProgress& progress) override;
   void BoxesExamined(long count) override;
   // Erases the progress line before the summary.

@@ -392,6 +392,8 @@ int RunScanProgram(const ScanOptions& given, const CellProverSetup& prover, std:
 
   InstallInterruptHandlers();
   ScanDisplay display(live ? err : out, live, geometry, SteadySeconds, live ? TerminalColumns() : 0);
+  display.Begin(static_cast<long>(cells.size()), static_cast<long>(KnownCells(geometry, cells).size()),
+                ProvedShare(geometry, cells));
   ScanRunSettings settings = RunSettingsOf(options, plan, prover);
   settings.observer = &display;
   std::string why;

@@ -85,6 +85,7 @@ TEST(ScanDisplay, LiveLineTicksWithBoxesAndFitsTheWidth) {
   std::ostringstream out;
   g_now = 0;
   ScanDisplay display(out, true, g, FakeClock, 40);
+  display.Begin(3, 64, 0.125);
   display.BoxesExamined(500);
   const std::size_t first = out.str().size();
   EXPECT_GT(first, 0u);  // shown before any cell ended
@@ -93,7 +94,7 @@ TEST(ScanDisplay, LiveLineTicksWithBoxesAndFitsTheWidth) {
   g_now = 1;
   display.BoxesExamined(44100);
   const std::string text = out.str().substr(first);
-  EXPECT_NE(text.find("cells 0 of 0 known"), std::string::npos) << text;
+  EXPECT_NE(text.find("cells 3 of 64 known"), std::string::npos) << text;
   // The line between the rewind and the return is cut to 39 characters.
   const std::string shown = text.substr(text.find("\033[K") + 3, text.rfind('\r') - text.find("\033[K") - 3);
   EXPECT_EQ(shown.size(), 39u) << shown;
