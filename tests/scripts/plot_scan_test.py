@@ -36,6 +36,16 @@ def cell(name, c, a, verdict, first_failed=None, refuted=None):
             if refuted else None}
 
 
+def with_statements(scan):
+    """Per-statement verdicts as a scan writes them: Cond12 failed (and was
+    refuted in L0-1-0) where a cell was not proved, Cond33 skipped after it."""
+    for c in scan["cells"]:
+        failed = c["verdict"] not in ("proved",)
+        c["statements"] = {"Cond11": "proved", "Cond12": "failed" if failed else "proved",
+                           "Cond33": "skipped" if failed else "proved"}
+    return scan
+
+
 def three_valued_scan():
     """The made-up scan as this version writes it: one cell refuted by
     Cond23, one undecided, the rest proved."""
@@ -157,6 +167,24 @@ class PlotScanTest(unittest.TestCase):
         self.assertIn("  all ten proved (100.0%)\n", done.stdout)
         # The rectangle on the window's edge is drawn inside the axes' margin.
         self.assertIn(THEOREM, colours(os.path.join(folder, "scan-map.png")))
+
+    def test_the_map_of_one_statement(self):
+        scan = with_statements(three_valued_scan())
+        scan["cells"][1]["refuted"]["statement"] = "Cond12"
+        folder = self.write_scan(scan)
+        done = run(folder, "--statement", "Cond12")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.exists(os.path.join(folder, "scan-map-Cond12.png")))
+        self.assertFalse(os.path.exists(os.path.join(folder, "scan-map.png")))
+        for line in ("  title: Cond12 in every cell", "  Cond12 proved (68.8%)", "  refuted: Cond12 is false (25.0%)",
+                     "  failed, not refuted (6.3%)"):
+            self.assertIn(line + "\n", done.stdout)
+        done = run(folder, "--statement", "Cond33")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("  not tried (an earlier statement failed) (31.2%)\n", done.stdout)
+        done = run(folder, "--statement", "Cond4")
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("Cond4 is not a statement of the scan", done.stderr)
 
     def test_bad_input_exits_with_2(self):
         no_hex = made_up_scan()
