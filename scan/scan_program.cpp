@@ -44,7 +44,9 @@ bool ReadGridText(const std::string& text, int* n, int* m) {
   if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
   const std::string a = text.substr(0, x), b = text.substr(x + 1);
   for (const std::string& part : {a, b}) {
+    // Plain decimal counts, as --jobs: "08" is refused.
     if (part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (part.size() > 1 && part[0] == '0') return false;
   }
   *n = std::stoi(a);
   *m = std::stoi(b);

@@ -273,6 +273,7 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
       {{"--out", "--resume"}, "looks like an option"},
       {{"--grid", "0x8", "--out", "new"}, "--grid 0x8"},
       {{"--grid", "8", "--out", "new"}, "not NxM"},
+      {{"--grid", "08x8", "--out", "new"}, "not NxM"},
       {{"--min-cell", "1/4", "--out", "new"}, "larger than the cells of the grid"},
       {{"--min-cell", "0", "--out", "new"}, "not a positive fraction"},
       {{"--min-cell", "1/1000000000", "--out", "new"}, "too small"},
