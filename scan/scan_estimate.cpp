@@ -63,11 +63,12 @@ bool MeasureSampleCells(const ScanGeometry& g, const ScanRunSettings& settings, 
   ScanRunSettings sample = settings;
   sample.out_dir = pattern;
   sample.observer = nullptr;
-  const std::vector<CellId> grid = g.GridCells();
-  const long count = std::min<long>(samples, static_cast<long>(grid.size()));
+  const long count = std::min<long>(samples, static_cast<long>(g.columns()) * g.rows());
   bool ok = true;
   for (long s = 0; s < count && ok; ++s) {
-    const CellId id = grid[static_cast<std::size_t>((2 * s + 1) * static_cast<long>(grid.size()) / (2 * count))];
+    // Along the diagonal of the starting grid: from the lower left corner
+    // through the middle to the upper right.
+    const CellId id{0, (2 * s + 1) * g.columns() / (2 * count), (2 * s + 1) * g.rows() / (2 * count)};
     CellRecord record;
     ok = ProveScanCell(g, sample, id, &record, why) == ScanEnd::kDecided;
     if (ok) Add(input, record, !record.Decided() && g.CanSplit(id));

@@ -33,7 +33,7 @@ ScanEstimate Estimate(const ScanGeometry& geometry, const EstimateInput& input, 
 // What the finished cells of a journal say.
 EstimateInput InputFromCells(const ScanGeometry& geometry, const ScanCells& cells);
 
-// Proves up to `samples` cells of the starting grid, spread over it, in a
+// Proves up to `samples` cells of the starting grid, on its diagonal, in a
 // temporary folder that is removed afterwards. False with the reason when the
 // folder cannot be made or a cell cannot be written; interrupted cells end it.
 bool MeasureSampleCells(const ScanGeometry& geometry, const ScanRunSettings& settings, int samples,
