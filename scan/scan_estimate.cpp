@@ -63,7 +63,8 @@ bool MeasureSampleCells(const ScanGeometry& g, const ScanRunSettings& settings, 
   ScanRunSettings sample = settings;
   sample.out_dir = pattern;
   sample.observer = nullptr;
-  const long count = std::min<long>(samples, static_cast<long>(g.columns()) * g.rows());
+  // At most one cell per column or row of the longer side: no cell twice.
+  const long count = std::min<long>(samples, std::max(g.columns(), g.rows()));
   bool ok = true;
   for (long s = 0; s < count && ok; ++s) {
     // Along the diagonal of the starting grid: from the lower left corner
