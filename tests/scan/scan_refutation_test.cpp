@@ -24,12 +24,18 @@ namespace {
 
 using ScanRefutation = scan_test::ScanProgramTest;
 
-ScanGeometry SmallGeometry() {
+ScanGeometry Geometry(const char* damping, const char* forcing) {
   mpq_class c_lo, c_hi, a_lo, a_hi;
-  ReadExactRange("0.08:0.12", &c_lo, &c_hi);
-  ReadExactRange("0.96:1.04", &a_lo, &a_hi);
+  ReadExactRange(damping, &c_lo, &c_hi);
+  ReadExactRange(forcing, &a_lo, &a_hi);
   return ScanGeometry({c_lo, c_hi}, {a_lo, a_hi}, 4, 4, 2);
 }
+
+ScanGeometry SmallGeometry() { return Geometry("0.08:0.12", "0.96:1.04"); }
+
+// A window twice as wide as kSmall's: the stand-in refutes cells of every level.
+const std::vector<std::string> kWide = {"--damping", "0.06:0.14", "--forcing", "0.92:1.08", "--grid", "4x4",
+                                        "--min-cell", "1/16"};
 
 // The rows of cells.csv by cell name, each split at its commas.
 std::map<std::string, std::vector<std::string>> CsvRows(const std::string& path, std::vector<std::string>* header) {
@@ -63,10 +69,11 @@ std::string Field(const std::vector<std::string>& header, const std::vector<std:
 }
 
 TEST_F(ScanRefutation, ARefutedCellIsNotSplitAndItsWitnessIsKept) {
-  ASSERT_EQ(Run(With(kSmall, {"--out", "s"}), Refuting()), kScanSomeNotProved) << messages_;
-  const ScanGeometry g = SmallGeometry();
+  ASSERT_EQ(Run(With(kWide, {"--out", "s"}), Refuting()), kScanSomeNotProved) << messages_;
+  const ScanGeometry g = Geometry("0.06:0.14", "0.92:1.08");
   const std::vector<CellRecord> cells = JournalCells("s");
   std::set<std::string> refuted_names;
+  std::set<int> refuted_levels;
   std::vector<int> cover(16 * 16, 0);
   long refuted = 0;
   for (const CellRecord& r : cells) {
@@ -76,6 +83,7 @@ TEST_F(ScanRefutation, ARefutedCellIsNotSplitAndItsWitnessIsKept) {
     } else {
       ++refuted;
       refuted_names.insert(r.refuted);
+      refuted_levels.insert(r.id.level);
       EXPECT_FALSE(r.proved);
       ASSERT_EQ(r.witness.size(), 2u);
       EXPECT_EQ(r.witness[0].lo, 0.5);
@@ -92,11 +100,12 @@ TEST_F(ScanRefutation, ARefutedCellIsNotSplitAndItsWitnessIsKept) {
   }
   // Proved, refuted and undecided cells tile the window: no refuted cell was split.
   for (int k = 0; k < 256; ++k) EXPECT_EQ(cover[k], 1) << k;
-  EXPECT_EQ(refuted_names, (std::set<std::string>{"Cond11", "Cond12"}));
+  EXPECT_EQ(refuted_names, (std::set<std::string>{"Cond11"}));
+  EXPECT_EQ(refuted_levels, (std::set<int>{0, 1, 2}));  // refuted cells that could have been split, too
 
   const std::string json = Slurp("s/scan.json");
   EXPECT_NE(json.find("\"cells_refuted\": " + std::to_string(refuted) + ","), std::string::npos);
-  EXPECT_NE(json.find("\"refuted\": {\"statement\": \"Cond12\", \"witness\": [{\"hex\": [\"0x1p-1\", \"0x1.08p-1\"]"),
+  EXPECT_NE(json.find("\"refuted\": {\"statement\": \"Cond11\", \"witness\": [{\"hex\": [\"0x1p-1\", \"0x1.08p-1\"]"),
             std::string::npos);
   EXPECT_NE(json.find("\"verdict\": \"refuted\""), std::string::npos);
 
@@ -116,8 +125,7 @@ TEST_F(ScanRefutation, ARefutedCellIsNotSplitAndItsWitnessIsKept) {
       << messages_;
   EXPECT_NEAR(std::stod(m[1]) + std::stod(m[2]) + std::stod(m[3]), 100.0, 0.11);
   EXPECT_GT(std::stod(m[2]), 0.0);
-  EXPECT_TRUE(std::regex_search(messages_, std::regex("(Cond1[12] is false|one of Cond11, Cond12 is false)")))
-      << messages_;
+  EXPECT_NE(messages_.find("Cond11 is false for every c in [0.06, "), std::string::npos) << messages_;
   EXPECT_NE(messages_.find("refuted (Cond11 is false)"), std::string::npos);
   EXPECT_NE(messages_.find("    its witness: angle [0.5, 0.515625], velocity [0.25, 0.2578125]"), std::string::npos);
 }

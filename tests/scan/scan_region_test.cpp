@@ -143,6 +143,7 @@ TEST_F(ScanRegion, TheRegionFileHoldsEveryVerdictsPolygons) {
     EXPECT_NE(json.find(key), std::string::npos) << key;
   }
   EXPECT_NE(json.find("\"Cond11\": [", json.find("refuted_by_statement")), std::string::npos);
+  EXPECT_NE(json.find("\"Cond12\": [", json.find("refuted_by_statement")), std::string::npos);
   // The window's corner (grid 0, 0) is a point of the refuted region: (0.08, 0.96).
   const std::size_t refuted = json.find("\"refuted\": [");
   const std::size_t undecided = json.find("\"undecided\": [");
