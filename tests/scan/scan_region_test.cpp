@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <regex>
 
 #include "scan/exact_number.h"
 #include "scan/scan_region.h"
@@ -133,6 +134,23 @@ TEST(TracePolygons, RandomGridsAreCoveredExactly) {
 
 using ScanRegion = scan_test::ScanProgramTest;
 
+// Twice the area, in fine cells, of the rings written in a part of region.json
+// (outer rings count positive, holes negative, as their orientation gives).
+long TwiceAreaOfRings(const std::string& json) {
+  static const std::regex ring("\"grid\": \\[((\\[-?[0-9]+, -?[0-9]+\\](, )?)*)\\]");
+  static const std::regex vertex("\\[(-?[0-9]+), (-?[0-9]+)\\]");
+  long twice = 0;
+  for (auto r = std::sregex_iterator(json.begin(), json.end(), ring); r != std::sregex_iterator(); ++r) {
+    GridRing parsed;
+    const std::string list = (*r)[1];
+    for (auto v = std::sregex_iterator(list.begin(), list.end(), vertex); v != std::sregex_iterator(); ++v) {
+      parsed.vertices.push_back({std::stol((*v)[1]), std::stol((*v)[2])});
+    }
+    twice += TwiceArea(parsed);
+  }
+  return twice;
+}
+
 // region.json of a scan: the proved, refuted and undecided regions, and
 // each vertex as the grid point it stands for.
 TEST_F(ScanRegion, TheRegionFileHoldsEveryVerdictsPolygons) {
@@ -150,9 +168,28 @@ TEST_F(ScanRegion, TheRegionFileHoldsEveryVerdictsPolygons) {
   const std::string refuted_part = json.substr(refuted, undecided - refuted);
   EXPECT_NE(refuted_part.find("[0, 0]"), std::string::npos) << refuted_part;
   EXPECT_NE(refuted_part.find("[0.08, 0.96]"), std::string::npos) << refuted_part;
-  // The proved region's points lie inside the window, none on a refuted cell's centre.
   const std::string proved_part = json.substr(json.find("\"proved\": ["), refuted - json.find("\"proved\": ["));
   EXPECT_EQ(proved_part.find("[0, 0]"), std::string::npos) << proved_part;
+  // Each region's rings enclose exactly its cells' area.
+  const ScanGeometry g = [] {
+    mpq_class c_lo, c_hi, a_lo, a_hi;
+    ReadExactRange("0.08:0.12", &c_lo, &c_hi);
+    ReadExactRange("0.96:1.04", &a_lo, &a_hi);
+    return ScanGeometry({c_lo, c_hi}, {a_lo, a_hi}, 4, 4, 2);
+  }();
+  long proved = 0, refuted_cells = 0, undecided_cells = 0;
+  for (const CellRecord& r : scan_test::JournalCells("s")) {
+    const long fine = 1L << (2 * (2 - r.id.level));
+    if (r.proved) proved += fine;
+    if (!r.refuted.empty()) refuted_cells += fine;
+    if (!r.Decided() && !g.CanSplit(r.id)) undecided_cells += fine;
+  }
+  const std::size_t by_statement = json.find("\"refuted_by_statement\"");
+  EXPECT_EQ(TwiceAreaOfRings(proved_part), 2 * proved);
+  EXPECT_EQ(TwiceAreaOfRings(json.substr(refuted, by_statement - refuted)), 2 * refuted_cells);
+  EXPECT_EQ(TwiceAreaOfRings(json.substr(by_statement, undecided - by_statement)), 2 * refuted_cells);
+  EXPECT_EQ(TwiceAreaOfRings(json.substr(undecided)), 2 * undecided_cells);
+  EXPECT_EQ(proved + refuted_cells + undecided_cells, 256);
 }
 
 }  // namespace
