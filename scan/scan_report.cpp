@@ -138,7 +138,7 @@ void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& fac
         << ", " << s.theorem.cells.row_first << ", " << s.theorem.cells.row_end << "]";
   }
   out << ",\n              \"text\": " << JsonString(s.theorem_text) << "},\n"
-      << "  \"refuted\": {\"found\": " << Bool(s.refuted.cells.found);
+      << "  \"refuted_rectangle\": {\"found\": " << Bool(s.refuted.cells.found);
   if (s.refuted.cells.found) {
     out << ",\n              \"damping\": " << Bounds(s.refuted.damping)
         << ",\n              \"forcing\": " << Bounds(s.refuted.forcing)
