@@ -257,22 +257,41 @@ TEST_F(ScanRefutation, TheEstimateWritesNothing) {
   EXPECT_EQ(Snapshot("."), scanned);
 }
 
-TEST(ScanEstimate, CellsFollowTheShareOfSplitCells) {
-  const ScanGeometry g = SmallGeometry();  // 16 cells, down to level 2: 16 + 64 + 256 at most
+// The model on a 4x4 grid down to level 2 (16 + 64 + 256 cells at most):
+// decided cells cost in proportion to their area, the others per cell.
+TEST(ScanEstimate, CellsAndTimeFollowTheShareOfSplitCells) {
+  const ScanGeometry g = SmallGeometry();
   const struct {
-    long cells, split;
-    double expected;
-  } cases[] = {{4, 0, 16}, {4, 4, 336}, {4, 2, 16 * (1 + 2 + 4)}, {8, 1, 16 * (1 + 0.5 + 0.25)}};
+    int decided, split;
+    double cells, decided_area;  // expected cells; the window's share decided on all levels
+  } cases[] = {{4, 0, 16, 1}, {0, 4, 336, 0}, {2, 2, 16 * (1 + 2 + 4), 0.5 + 0.25 + 0.125},
+               {6, 2, 16 * (1 + 1 + 1), 1 - 0.25 * 0.25 * 0.25}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.split) + " of " + std::to_string(c.decided + c.split) + " split");
     EstimateInput input;
-    input.cells = c.cells;
-    input.split = c.split;
-    input.wall_mean = 2;
+    CellRecord r;
+    r.proved = true;
+    r.wall_seconds = 2;
+    for (int k = 0; k < c.decided; ++k) AddMeasuredCell(&input, r, false);
+    r.proved = false;
+    r.wall_seconds = 0.5;
+    for (int k = 0; k < c.split; ++k) AddMeasuredCell(&input, r, true);
     const ScanEstimate e = Estimate(g, input, 4);
     EXPECT_EQ(e.max_cells, 336);
-    EXPECT_DOUBLE_EQ(e.expected_cells, c.expected) << c.split << " of " << c.cells;
-    EXPECT_DOUBLE_EQ(e.expected_seconds, c.expected * 2 / 4);
+    EXPECT_DOUBLE_EQ(e.expected_cells, c.cells);
+    EXPECT_DOUBLE_EQ(e.decided_seconds, 2 * 16 * c.decided_area);
+    const double share = static_cast<double>(c.split) / (c.decided + c.split);
+    EXPECT_DOUBLE_EQ(e.undecided_seconds, 0.5 * c.cells * share);
+    EXPECT_DOUBLE_EQ(e.expected_seconds, (e.decided_seconds + e.undecided_seconds) / 4);
   }
+  // A decided cell of level 1 stands for a starting cell of four times its time.
+  EstimateInput input;
+  CellRecord r;
+  r.proved = true;
+  r.id.level = 1;
+  r.wall_seconds = 0.5;
+  AddMeasuredCell(&input, r, false);
+  EXPECT_DOUBLE_EQ(Estimate(g, input, 1).decided_seconds, 2 * 16);
 }
 
 }  // namespace
