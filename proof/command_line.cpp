@@ -74,6 +74,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     return parsed;
   }
   options.only = option_grammar::SplitStatementList(only);
+  // None left would mean every statement (CLI11 reads "[]" as an empty list).
+  if (options.only.empty() && app.count("--only") != 0) {
+    err << "--only: no statement named\nRun with --help for more information.\n";
+    parsed.status = kUsageStatus;
+    return parsed;
+  }
   if (options.result_dir.empty() && app.count("--result-dir") != 0) {
     err << "--result-dir: the directory name is empty\nRun with --help for more information.\n";
     parsed.status = kUsageStatus;

@@ -79,6 +79,8 @@ ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, st
   }
   if (o.out.empty()) return Refused(parsed, err, "--out: the folder name is empty");
   o.only = option_grammar::SplitStatementList(only);
+  // None left would mean every statement (CLI11 reads "[]" as an empty list).
+  if (o.only.empty() && app.count("--only") != 0) return Refused(parsed, err, "--only: no statement named");
   for (const char* setting : kSettings) {
     if (app.count(setting) != 0) o.given.insert(setting);
   }

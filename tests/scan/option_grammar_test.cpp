@@ -49,6 +49,7 @@ TEST(OptionGrammar, ProverAndScanAcceptOrRefuseAlike) {
       {{"--only", ","}, false, "an empty statement name"},
       {{"--only", "Cond11,"}, false, "an empty statement name"},
       {{"--only", "Cond5"}, false, "no statement named Cond5"},
+      {{"--only", "[]"}, false, "--only"},
       {{"--damping", "0.099:0.101"}, true, ""},
       {{"--damping", "1e-1:0.101"}, true, ""},
       {{"--damping", "1/10"}, false, "is not a number or an interval LO:HI"},
