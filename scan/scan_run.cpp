@@ -111,15 +111,23 @@ class Worker {
       end = ScanEnd::kWriteFailed;
     } else {
       *record = RecordOf(geometry_, id, settings_.chosen, outcome, wall);
-      if (record->proved && !StoreCertificates(settings_.out_dir, id, settings_.chosen, why)) {
-        end = ScanEnd::kWriteFailed;
-      }
-      if (!record->refuted.empty() && !StoreCellFiles(settings_.out_dir, id, {record->refuted + ".refutation"}, why)) {
-        end = ScanEnd::kWriteFailed;
-      }
+      const std::vector<std::string> files = KeptFiles(*record);
+      if (!files.empty() && !StoreCellFiles(settings_.out_dir, id, files, why)) end = ScanEnd::kWriteFailed;
     }
     RemoveWorkFolder(settings_.out_dir, id);
     return end;
+  }
+
+  // The prover's files a cell keeps: every certificate of a proved cell; the
+  // refutation of a refuted one; with every statement tried, also the
+  // certificate of each statement proved in a cell that is not.
+  std::vector<std::string> KeptFiles(const CellRecord& record) const {
+    std::vector<std::string> files;
+    for (const StatementResult& s : record.statements) {
+      if (s.verdict == "proved" && (record.proved || settings_.every_statement)) files.push_back(s.name + ".cert");
+    }
+    if (!record.refuted.empty()) files.push_back(record.refuted + ".refutation");
+    return files;
   }
 
   // Journal line, then the cell counts as finished. Called with the lock held.

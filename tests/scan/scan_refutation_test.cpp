@@ -217,6 +217,20 @@ TEST_F(ScanRefutation, EveryStatementFillsThePerStatementColumns) {
   }
   EXPECT_GT(skipped_first, 0);
   EXPECT_EQ(skipped_every, 0);
+  // Each statement proved in a cell has its certificate, whatever the cell's
+  // verdict; without --every-statement only proved cells keep any.
+  long kept_in_undecided = 0;
+  for (const auto& entry : every) {
+    for (const char* name : {"Cond11", "Cond12"}) {
+      const bool proved = Field(header_every, entry.second, name) == "proved";
+      const fs::path cert = fs::path("every/cells") / entry.first / (std::string(name) + ".cert.gz");
+      EXPECT_EQ(fs::exists(cert), proved) << cert;
+      kept_in_undecided += proved && Field(header_every, entry.second, "verdict") != "proved";
+      EXPECT_EQ(fs::exists(fs::path("first/cells") / entry.first),
+                Field(header_first, first.at(entry.first), "verdict") == "proved");
+    }
+  }
+  EXPECT_GT(kept_in_undecided, 0);
   EXPECT_NE(Slurp("every/scan.json").find("\"every_statement\": true"), std::string::npos);
   EXPECT_NE(Slurp("every/journal").find(" every-statement yes crc "), std::string::npos);
 }
