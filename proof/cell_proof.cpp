@@ -73,6 +73,7 @@ CellOutcome ProveCell(const CellRequest& request) {
   settings.drawings = request.drawings;
   settings.console = false;
   settings.refute = request.refute;
+  settings.observer = request.observer;
   Init();
   const BoxMap map = MapFor(request.parameters);
 

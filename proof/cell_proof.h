@@ -17,7 +17,8 @@ struct CellRequest {
   int jobs = 0;                  // workers of the bisection; 0: every core
   bool drawings = false;         // also write the four drawings of every statement
   bool stop_at_failure = true;   // skip the remaining statements after the first that fails
-  bool refute = true;            // try to refute a statement that fails
+  bool refute = true;            // try to refute a statement that fails; false keeps only the failure
+  StatementObserver* observer = nullptr;  // told about every statement and its progress; may be null
 };
 
 struct CellOutcome {

@@ -61,7 +61,7 @@ TEST_F(MpiRealScan, RanksWriteTheCertificatesOfOneProcess) {
   const std::string json = WithoutTimes(Slurp("ranks/scan.json"));
   EXPECT_EQ(json, WithoutTimes(Slurp("one/scan.json")));
   EXPECT_NE(json.find("\"verdict\": \"split\""), std::string::npos);
-  EXPECT_NE(json.find("\"verdict\": \"not proved\""), std::string::npos);
+  EXPECT_NE(json.find("\"verdict\": \"undecided\""), std::string::npos);
 #ifdef PENDULUM_CHECK_EXE
   EXPECT_EQ(RunToEnd({PENDULUM_CHECK_EXE, "--scan", "ranks"}), 0) << Slurp("out.txt") << Slurp("err.txt");
   EXPECT_NE((Slurp("out.txt") + Slurp("err.txt")).find(" 0 rejected"), std::string::npos) << Slurp("out.txt");
