@@ -11,6 +11,7 @@
 
 #include "flow/solution.h"
 #include "proof/box_cut.h"
+#include "proof/certificate_writer.h"
 #include "proof/prove_statement.h"
 #include "tests/proof/examined_log.h"
 #include "tests/proof/proof_fixture.h"
@@ -257,7 +258,7 @@ SearchingArea StartState() { return SearchingArea(kStart(1), kStart(2)); }
 
 class ParameterProofFiles : public ProofFilesTest {};
 
-TEST_F(ParameterProofFiles, CertificateOfVersionTwoAndStatisticsNameTheParameterBox) {
+TEST_F(ParameterProofFiles, CertificateOfVersionThreeAndStatisticsNameTheParameterBox) {
   RunSettings settings;
   settings.parameters = {kStart(3), kStart(4)};
   const StatementOutcome outcome =
@@ -265,10 +266,11 @@ TEST_F(ParameterProofFiles, CertificateOfVersionTwoAndStatisticsNameTheParameter
   ASSERT_TRUE(outcome.proved());
   const std::vector<std::string> cert = Lines("Result/P.cert");
   ASSERT_GT(cert.size(), 5u);
-  EXPECT_EQ(cert[0], "pendulum-certificate 2");
-  EXPECT_EQ(cert[1], "statement P");
-  EXPECT_EQ(cert[2], "parameters 0x1.999999999999ap-4 0x1.a1cac083126e9p-4 0x1p+0 0x1.010624dd2f1aap+0");
-  EXPECT_EQ(cert[3], "root 0x0p+0 0x1.47ae147ae147bp-7 0x0p+0 0x1.47ae147ae147bp-7");
+  EXPECT_EQ(cert[0], "pendulum-certificate 3");
+  EXPECT_EQ(cert[1] + "\n", ProgramLine());
+  EXPECT_EQ(cert[2], "statement P");
+  EXPECT_EQ(cert[3], "parameters 0x1.999999999999ap-4 0x1.a1cac083126e9p-4 0x1p+0 0x1.010624dd2f1aap+0");
+  EXPECT_EQ(cert[4], "root 0x0p+0 0x1.47ae147ae147bp-7 0x0p+0 0x1.47ae147ae147bp-7");
   bool parameter_cut = false;
   for (const std::string& line : cert) parameter_cut |= line.rfind("cut 3 ", 0) == 0 || line.rfind("cut 4 ", 0) == 0;
   EXPECT_TRUE(parameter_cut);
