@@ -251,6 +251,8 @@ const HalfLine2 kDownBelowDiagonal(P(0.7), P(0.6), 1);
 const HalfLine2 kUpThroughDiagonal(P(0.7), P(0.6), 0);
 const HalfPlane kAboveLineBelowBand{P(1), P(0.9), P(0), P(-0.1)};
 const HalfPlane kThroughBand{P(1), P(1), P(0), P(0)};
+// The line of the band's upper left edge, the band on its right: touching.
+const HalfPlane kAlongUpperEdge{P(0.5 - 0x1p-10), P(0.5 + 0x1p-10), P(1 - 0x1p-10), P(1 + 0x1p-10)};
 const Parallelogram kLowerRight{P(0.6), P(0.4), P(0.9), P(0.4), P(0.9), P(0.1), P(0.6), P(0.1)};
 const Parallelogram kAcrossBand{P(0.3), P(0.7), P(0.4), P(0.8), P(0.8), P(0.4), P(0.7), P(0.3)};
 
@@ -271,6 +273,8 @@ const std::vector<HandCase> kHandCases = {
      [](const AffineSet& s) { return kAboveLineBelowBand.SureIn(s.H[0], s.H[1]); }, true},
     {"half-plane bounded by the diagonal", [](const AffineSet& s) { return SureIn(kThroughBand, s); },
      [](const AffineSet& s) { return kThroughBand.SureIn(s.H[0], s.H[1]); }, false},
+    {"half-plane whose line runs along the band's edge", [](const AffineSet& s) { return SureIn(kAlongUpperEdge, s); },
+     [](const AffineSet& s) { return kAlongUpperEdge.SureIn(s.H[0], s.H[1]); }, false},
     {"quadrilateral in the lower right corner", [](const AffineSet& s) { return SureNotIn(kLowerRight, s); },
      [](const AffineSet& s) { return kLowerRight.SureNotIn(s.H[0], s.H[1]); }, true},
     {"quadrilateral across the band", [](const AffineSet& s) { return SureNotIn(kAcrossBand, s); },
@@ -303,6 +307,9 @@ TEST_P(AffineHandCases, AgreeWithTheBoxFormAndRefuseNonFiniteSets) {
   EXPECT_FALSE(c.affine(broken));
   broken = DiagonalBand();
   broken.C[1] = INTERVAL::FromBounds(NAN, NAN);
+  EXPECT_FALSE(c.affine(broken));
+  broken = DiagonalBand();
+  broken.H[0] = INTERVAL::FromBounds(NAN, NAN);
   EXPECT_FALSE(c.affine(broken));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flow/solution.h"
+#include "geometry/affine_set.h"
 #include "proof/box_cut.h"
 #include "proof/certificate_writer.h"
 #include "proof/prove_statement.h"
@@ -197,6 +198,83 @@ TEST(ParameterBisection, InheritedSetsJudgeMostPartsWithoutAMap) {
   EXPECT_EQ(Bisect(inherit, kStart, {Always, Narrow}, 0, 1, remapped), BisectionResult::kProved);
   g_remainder = 0.0;
   EXPECT_GT(remapped.maps, 10);
+}
+
+// A map onto the diagonal: s = x + v + 10 (c - 0.1) + 2 (A - 1), image (s, s),
+// with its exact affine form and one step record. The hull of an image is a
+// square; its affine set a segment.
+SearchingArea DiagonalMap(SearchingArea box, int, int) {
+  g_mapped_box = box;
+  g_latest = {Diam(box(1)), Diam(box(2)), kDampingGain * Diam(box(3)), kForcingGain * Diam(box(4))};
+  Solutions.clear();
+  const SOLUTION::State st{INTERVAL(2.0), box(1), box(2)};
+  Solutions.emplace_back(INTERVAL(0.0), INTERVAL(2.0), st, st);
+  g_mapped_steps = Solutions;
+  const INTERVAL sum = box(1) + box(2) + kDampingGain * (box(3) - 0.1) + kForcingGain * (box(4) - 1.0);
+  return SearchingArea(sum, sum);
+}
+LinearImage DiagonalLinearImage() {
+  LinearImage f;
+  for (int k = 0; k < 4; ++k) f.centre[k] = Mid(g_mapped_box(k + 1));
+  const double gains[4] = {1.0, 1.0, kDampingGain, kForcingGain};
+  for (int i = 0; i < 2; ++i) {
+    f.u[i] = f.centre[0] + f.centre[1] + kDampingGain * (f.centre[2] - 0.1) + kForcingGain * (f.centre[3] - 1.0);
+    for (int k = 0; k < 4; ++k) f.M[i][k] = gains[k];
+    f.R[i] = INTERVAL(-1e-14, 1e-14);
+    f.hull[i] = INTERVAL(-1e3, 1e3);
+  }
+  f.steps = g_mapped_steps;
+  return f;
+}
+
+// Narrow, emptying the step records as Consequence 4 does.
+bool NarrowClearingRecords(SearchingArea image) {
+  Solutions.clear();
+  return Narrow(image);
+}
+// Thin across the diagonal and short along it, judged with the step records
+// of the map whose set it is (which the box test before it emptied).
+double g_along = 0.03;
+bool ShortOnItsRecords(const AffineSet& set) {
+  const bool records = Solutions.size() == 1;
+  Solutions.clear();
+  const double across = Diam(Projection(set, INTERVAL(1.0), INTERVAL(-1.0)));
+  const double along = Diam(Projection(set, INTERVAL(1.0), INTERVAL(1.0)));
+  return records && across < 1e-3 && along < g_along;
+}
+
+// Boxes whose hulls do not settle are judged on their affine sets: mapped
+// ones on their own, parts on their ancestor's restricted to them, with the
+// map's step records; the proof then needs far fewer boxes than on hulls.
+TEST(ParameterBisection, AffineSetsSettleWhatHullsCannot) {
+  const BoxMap diagonal(DiagonalMap, LatestShift, DiagonalLinearImage);
+  struct Count : BisectionSink {
+    void Examined(const ExaminedBox& e) override {
+      ++boxes;
+      if (e.verdict == BoxVerdict::kAffineHolds) ++(e.mapped ? affine_mapped : affine_inherited);
+    }
+    bool StopRequested() const override { return boxes > 200000; }
+    long boxes = 0, affine_mapped = 0, affine_inherited = 0;
+  };
+  Count hulls;
+  ASSERT_EQ(Bisect(diagonal, kStart, {Always, NarrowClearingRecords}, 0, 1, hulls), BisectionResult::kProved);
+  EXPECT_EQ(hulls.affine_mapped + hulls.affine_inherited, 0);
+  StatementPredicates with_affine{Always, NarrowClearingRecords};
+  with_affine.affine = ShortOnItsRecords;
+  Count affine;
+  ASSERT_EQ(Bisect(diagonal, kStart, with_affine, 0, 1, affine), BisectionResult::kProved);
+  EXPECT_GT(affine.affine_inherited, 0);
+  EXPECT_LT(4 * affine.boxes, hulls.boxes);
+  const BisectionRun one = RunBisection(diagonal, kStart, with_affine, 1);
+  const BisectionRun four = RunBisection(diagonal, kStart, with_affine, 4);
+  EXPECT_EQ(one.lines, four.lines);
+  // Short enough as a whole: the root settles on its own map's set.
+  g_along = 0.2;
+  Count root;
+  EXPECT_EQ(Bisect(diagonal, kStart, with_affine, 0, 1, root), BisectionResult::kProved);
+  g_along = 0.03;
+  EXPECT_EQ(root.boxes, 1);
+  EXPECT_EQ(root.affine_mapped, 1);
 }
 
 // Boxes whose images reach below x = 0.002 never settle, so the bisection
