@@ -32,7 +32,7 @@ AffineSet AffineImage(const LinearImage& f, const SearchingArea& box) {
     set.C[i] = INTERVAL(f.u[i]) + f.R[i];
     set.H[i] = hull(i + 1);
   }
-  for (int k = 0; k < Dimension(box) && k < 4; ++k) {
+  for (int k = 0; k < std::min(Dimension(box), 4); ++k) {
     if (f.M[0][k] == 0.0 && f.M[1][k] == 0.0) continue;
     const double m = Mid(box(k + 1));
     const INTERVAL r(RadiusAbout(box(k + 1), m));
