@@ -101,7 +101,7 @@ void Halve(ExaminedBox& examined, const Widening* widening, BoxHalves& halves) {
 // The Consequence holds on the affine form of f restricted to box.
 bool HoldsOnAffineSet(const LinearImage& f, const SearchingArea& box, StatementPredicates predicates) {
   if (predicates.affine == nullptr) return false;
-  Solutions = f.steps;
+  Solutions = f.steps;  // the box test may have emptied them
   return predicates.affine(AffineImage(f, box));
 }
 
@@ -114,7 +114,7 @@ bool JudgeOnInheritedSet(const LinearImage& f, StatementPredicates predicates, E
   if (!predicates.condition(examined.box)) {
     examined.verdict = BoxVerdict::kConditionFails;
   } else {
-    Solutions = f.steps;
+    Solutions = f.steps;  // the ancestor's records hold every trajectory from the box
     if (IsEvidence(restricted) && predicates.consequence(restricted)) {
       examined.verdict = BoxVerdict::kConsequenceHolds;
     } else if (HoldsOnAffineSet(f, examined.box, predicates)) {
