@@ -151,10 +151,28 @@ TEST(AffineImage, HoldsTheExactAffineImageOfEveryCornerOfThePart) {
       f.R[i] = INTERVAL(-r, r * 0.5);
       f.hull[i] = INTERVAL(-1e3, 1e3);
     }
+    // Every other part is centred on the mapped box's centre, with no
+    // remainder, so that the centre is exact and only the generators'
+    // roundings stand between the set and the part's corners.
+    const bool exact_centre = trial % 2 == 1;
     INTERVAL_VECTOR b(4);
     for (int k = 0; k < 4; ++k) {
-      const double lo = f.centre[k] + unit(rng), w = std::ldexp(1.0 + unit(rng), -static_cast<int>(rng() % 30));
-      b(k + 1) = INTERVAL(lo, lo + w);
+      const double w = std::ldexp(1.0 + unit(rng), -static_cast<int>(rng() % 30));
+      if (exact_centre) {
+        // Few bits each, so that the bounds and their midpoint are exact.
+        f.centre[k] = std::round(1024.0 * unit(rng)) / 1024.0;
+        const double half = std::ldexp(1.0 + std::round(16.0 * unit(rng)) / 32.0, -static_cast<int>(rng() % 30));
+        b(k + 1) = INTERVAL(f.centre[k] - half, f.centre[k] + half);
+      } else {
+        const double lo = f.centre[k] + unit(rng);
+        b(k + 1) = INTERVAL(lo, lo + w);
+      }
+    }
+    if (exact_centre) {
+      for (int i = 0; i < 2; ++i) {
+        f.u[i] = 0.0;
+        f.R[i] = INTERVAL(0.0);
+      }
     }
     const SearchingArea part(b);
     const AffineSet set = AffineImage(f, part);
