@@ -346,10 +346,19 @@ TEST(AffineProjection, EnclosesTheExactRangeOfTheZonogon) {
 TEST(ClipToBox, HoldsEveryParameterOfThePathInTheBox) {
   std::mt19937_64 rng(11);
   for (int i = 0; i < 5000; ++i) {
-    const Path path{P(Uniform(rng, -2, 2)), P(Uniform(rng, -2, 2)), P(Uniform(rng, -3, 3)), P(Uniform(rng, -3, 3)),
-                    1.0};
-    const double x0 = Uniform(rng, -1, 1), y0 = Uniform(rng, -1, 1);
-    const INTERVAL H[2] = {INTERVAL(x0, x0 + Uniform(rng, 0, 1)), INTERVAL(y0, y0 + Uniform(rng, 0, 1))};
+    // Every other path starts at 0 in a box with power-of-two bounds: then
+    // H - E and its product with 1 / D are exact, and only the reciprocal's
+    // own rounding keeps the range outward.
+    const bool exact_offsets = i % 2 == 1;
+    const Path path{P(exact_offsets ? 0.0 : Uniform(rng, -2, 2)), P(exact_offsets ? 0.0 : Uniform(rng, -2, 2)),
+                    P(Uniform(rng, -3, 3)), P(Uniform(rng, -3, 3)), 1.0};
+    INTERVAL H[2];
+    for (INTERVAL& h : H) {
+      const double lo = Uniform(rng, -1, 1);
+      h = exact_offsets ? INTERVAL(std::ldexp(1.0, -1 - static_cast<int>(rng() % 4)), std::ldexp(1.0, static_cast<int>(rng() % 2)))
+                        : INTERVAL(lo, lo + Uniform(rng, 0, 1));
+      if (exact_offsets && rng() % 2) h = -h;
+    }
     Q lo = 0, hi = 1;
     const Q e[2] = {Q(path.Ex.inf), Q(path.Ey.inf)}, d[2] = {Q(path.Dx.inf), Q(path.Dy.inf)};
     for (int k = 0; k < 2; ++k) {
