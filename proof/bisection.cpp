@@ -110,7 +110,6 @@ bool HoldsOnAffineSet(const LinearImage& f, const SearchingArea& box, StatementP
 bool JudgeOnInheritedSet(const LinearImage& f, StatementPredicates predicates, ExaminedBox& examined,
                          BoxHalves& halves) {
   const SearchingArea restricted = RestrictedImage(f, examined.box);
-  examined.image = restricted;
   if (!predicates.condition(examined.box)) {
     examined.verdict = BoxVerdict::kConditionFails;
   } else {
@@ -127,6 +126,9 @@ bool JudgeOnInheritedSet(const LinearImage& f, StatementPredicates predicates, E
       return false;
     }
   }
+  // Set only when the set decides: a box to be mapped keeps no image, so
+  // that a map giving none leaves it without one.
+  examined.image = restricted;
   examined.mapped = false;
   return true;
 }

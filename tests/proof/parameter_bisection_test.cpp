@@ -200,6 +200,35 @@ TEST(ParameterBisection, InheritedSetsJudgeMostPartsWithoutAMap) {
   EXPECT_GT(remapped.maps, 10);
 }
 
+// A part that its inherited set sends back to the map, and whose map then
+// gives no image, is open like any box without an image: cut, and the
+// statement fails at the first small one.
+SearchingArea ShiftMapOnlyAtTheRoot(SearchingArea box, int param, int display) {
+  const bool root = Diam(box(1)) == Diam(kStart(1)) && Diam(box(3)) == Diam(kStart(3));
+  SearchingArea image = RecordingShiftMap(box, param, display);
+  return root ? image : SearchingArea();
+}
+
+TEST(ParameterBisection, APartMappedAgainWithoutAnImageIsOpen) {
+  const BoxMap map(ShiftMapOnlyAtTheRoot, LatestShift, ShiftLinearImage);
+  g_remainder = 1e-3;  // every part is mapped again
+  struct Count : BisectionSink {
+    void Examined(const ExaminedBox& e) override {
+      ++boxes;
+      if (e.mapped && Dimension(e.image) == 0) {
+        ++without_image;
+        EXPECT_TRUE(e.verdict == BoxVerdict::kCut || e.verdict == BoxVerdict::kFailed);
+      }
+    }
+    bool StopRequested() const override { return boxes > 200000; }
+    long boxes = 0, without_image = 0;
+  };
+  Count run;
+  EXPECT_EQ(Bisect(map, kStart, {Always, Narrow}, 0, 1, run), BisectionResult::kFailed);
+  g_remainder = 0.0;
+  EXPECT_GT(run.without_image, 0);
+}
+
 // A map onto the diagonal: s = x + v + 10 (c - 0.1) + 2 (A - 1), image (s, s),
 // with its exact affine form and one step record. The hull of an image is a
 // square; its affine set a segment.
