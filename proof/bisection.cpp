@@ -135,7 +135,7 @@ bool JudgeOnInheritedSet(const LinearImage& f, StatementPredicates predicates, E
 
 }  // namespace
 
-double RemapShare = 0.25;
+double RemapShare = 0.1;
 
 ExaminedBox ExamineBox(BoxMap map, SearchingArea box, const std::shared_ptr<const LinearImage>& inherited,
                        StatementPredicates predicates, int display, BoxHalves& halves) {
