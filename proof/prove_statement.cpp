@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/cond_cons.h"
 #include "catalogue/figures.h"
 #include "draw/draw_io.h"
 #include "draw/result_file.h"
@@ -113,6 +114,7 @@ class StatementOutput : public BisectionSink {
         Settled(e.box);
         break;
       case BoxVerdict::kConsequenceHolds:
+      case BoxVerdict::kAffineHolds:
         DrawWithImage(e.box, e.image);
         Settled(e.box);
         break;
@@ -230,6 +232,7 @@ StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
   const std::clock_t start_time = std::clock();
   Drawings out(base, settings.drawings);
 
+  if (predicates.affine == nullptr) predicates.affine = AffineFormOf(predicates.consequence);
   const SearchingArea root = RootBox(starting_area, settings.parameters);
   StatementOutput output(out, settings, name, root);
   const BisectionResult result = Bisect(map, root, predicates, display, settings.jobs, output);
