@@ -5,6 +5,8 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
+#include <immintrin.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -53,29 +55,41 @@ struct LaterInDepthFirstOrder {
   bool operator()(const Node* a, const Node* b) const { return b->position.Before(a->position); }
 };
 
-// The boxes ready to be examined, earliest first. A plain mutex: a task holds
-// it for one push or pop, and a thread that finds it taken sleeps in the
-// kernel instead of spinning.
+// The boxes ready to be examined, earliest first, under a mutex that a task
+// holds for one push or pop (a fraction of a microsecond). A thread that finds
+// it taken retries for a few microseconds with the processor's pause hint,
+// then sleeps in the kernel until it is free; it never spins in sched_yield.
 class ReadyBoxes {
  public:
   void Push(Node* node) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(Lock(), std::adopt_lock);
     queue_.push(node);
   }
   // The earliest box, or null when none is waiting.
   Node* PopEarliest() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(Lock(), std::adopt_lock);
     if (queue_.empty()) return nullptr;
     Node* node = queue_.top();
     queue_.pop();
     return node;
   }
   void Clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(Lock(), std::adopt_lock);
     queue_ = {};
   }
 
  private:
+  static constexpr int kPauseTries = 200;
+
+  std::mutex& Lock() {
+    for (int i = 0; i < kPauseTries; ++i) {
+      if (mutex_.try_lock()) return mutex_;
+      _mm_pause();
+    }
+    mutex_.lock();
+    return mutex_;
+  }
+
   std::mutex mutex_;
   std::priority_queue<Node*, std::vector<Node*>, LaterInDepthFirstOrder> queue_;
 };
