@@ -103,6 +103,7 @@ void RunDriver(benchmark::State& state, BoxMap map, StatementPredicates predicat
   RunSettings settings;
   settings.jobs = static_cast<int>(state.range(0));
   settings.parameters = parameters;
+  settings.reports = false;
   long boxes = 0;
   for (auto _ : state) boxes += ProveStatement(map, UnitBox, predicates, "Bench", 0, settings).examined;
   std::filesystem::current_path(previous);
@@ -119,3 +120,5 @@ void BM_DriverPerParameterBox(benchmark::State& state) {
   RunDriver(state, BoxMap(IdentityMap, DampingWidening), {Always, Coarse}, {INTERVAL(0.1, 0.225), INTERVAL(1.0)});
 }
 BENCHMARK(BM_DriverPerParameterBox)->Arg(1)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
