@@ -384,11 +384,9 @@ TEST_F(ParameterProofFiles, SettledShareEndsAtTheWholeBox) {
     if (parameters) settings.parameters = {kStart(3), kStart(4)};
     settings.observer = &observer;
     settings.drawings = false;
-    const StatementPredicates narrow_state{Always, [](SearchingArea image) { return Diam(image(1)) < 0.004; }};
-    ASSERT_TRUE(ProveStatement(BoxMap(ShiftMap, LatestShift), StartState, parameters ? StatementPredicates{Always, Narrow}
-                                                                                      : narrow_state,
-                               "P", 0, settings)
-                    .proved());
+    const FlowMapFunction state_map = [](SearchingArea box, int, int) { return box; };
+    const BoxMap map = parameters ? BoxMap(ShiftMap, LatestShift) : BoxMap(state_map);
+    ASSERT_TRUE(ProveStatement(map, StartState, {Always, Narrow}, "P", 0, settings).proved());
     EXPECT_NEAR(observer.last, 1.0, 1e-9);
   }
 }
