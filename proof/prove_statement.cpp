@@ -80,19 +80,14 @@ class StatementOutput : public BisectionSink {
     messages_ << e.messages;
     certificate_.Add(e);
     out_.Add(e);
-    switch (e.verdict) {
-      case BoxVerdict::kConditionFails:
-      case BoxVerdict::kConsequenceHolds:
-        ++settled_;
-        settled_share_ += Share(e.box, root_);
-        break;
-      case BoxVerdict::kCut:
-        max_stack_ = std::max(max_stack_, e.stack_after);
-        break;
-      case BoxVerdict::kFailed:
-        if (settings_.console) ReportFailure(e.box, e.image);
-        failed_box_ = e.box;
-        break;
+    if (e.verdict == BoxVerdict::kCut) {
+      max_stack_ = std::max(max_stack_, e.stack_after);
+    } else if (e.verdict == BoxVerdict::kFailed) {
+      if (settings_.console) ReportFailure(e.box, e.image);
+      failed_box_ = e.box;
+    } else {  // every other verdict settles the box
+      ++settled_;
+      settled_share_ += Share(e.box, root_);
     }
     if (settings_.observer) settings_.observer->Progress(examined_, settled_share_);
   }

@@ -24,11 +24,11 @@ void DrawStripAndTurns(DrawIO& out) {
   out << L2 << C12 << M2 << C22 << R2;
 }
 
-bool DrawnWithImage(BoxVerdict verdict) { return verdict == BoxVerdict::kConsequenceHolds; }
+// Every verdict but a cut and a failure settles the box; all but a failing
+// Condition settle it with its image.
+bool Settled(BoxVerdict verdict) { return verdict != BoxVerdict::kCut && verdict != BoxVerdict::kFailed; }
 
-bool Settled(BoxVerdict verdict) {
-  return verdict == BoxVerdict::kConditionFails || DrawnWithImage(verdict);
-}
+bool DrawnWithImage(BoxVerdict verdict) { return Settled(verdict) && verdict != BoxVerdict::kConditionFails; }
 
 std::uint64_t Bits(double v) {
   std::uint64_t bits;
