@@ -1,8 +1,10 @@
 // DrawIO: a PostScript drawing of boxes and figures of the state plane. The
 // constructor writes a fixed header; every figure becomes one stroked path on
-// one line. Coordinates are written as offset + Scale * value. The file
-// appears complete or not at all (see ResultFile).
+// one line (draw/figure_text.h). Coordinates are written as offset + Scale *
+// value. The file appears complete or not at all (see ResultFile).
 #pragma once
+
+#include <string_view>
 
 #include "draw/result_file.h"
 
@@ -27,6 +29,8 @@ class DrawIO {
   bool Close() { return File.Commit(); }
   // Drops everything written; a file of that name is left as it was.
   void Discard() { File.Discard(); }
+  // Appends figure lines made with the functions of figure_text.h.
+  void WriteLines(std::string_view lines) { File.write(lines.data(), static_cast<std::streamsize>(lines.size())); }
 
   ResultFile File;
   double OffsetX = 0.0;

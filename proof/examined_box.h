@@ -26,6 +26,10 @@ struct ExaminedBox {
   bool mapped = true;           // false: judged on an ancestor's set restricted to the box
   std::string report;           // what the map wrote to its report stream
   std::string messages;         // what the map wrote to its message stream
+  // What the sink's Prepare made of the box on the thread that examined it;
+  // prepared is false when Prepare was not called.
+  std::string prepared_text;
+  bool prepared = false;
 };
 
 // Receives the examined boxes of one statement in order.
@@ -33,6 +37,12 @@ class BisectionSink {
  public:
   virtual ~BisectionSink() = default;
   virtual void Examined(const ExaminedBox& examined) = 0;
+  // May be called on the thread that examined the box, before it is handed
+  // to Examined, to do the work that depends on the box alone (formatting its
+  // text) in parallel: sets prepared_text and prepared. Called concurrently
+  // for different boxes and with Examined, so it only reads what does not
+  // change during the bisection.
+  virtual void Prepare(ExaminedBox& /*examined*/) const {}
   // Polled between boxes: true abandons the statement.
   virtual bool StopRequested() const { return false; }
 };

@@ -1,10 +1,11 @@
 #include "proof/parallel_bisection.h"
 
-#include <oneapi/tbb/concurrent_priority_queue.h>
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
+
+#include <immintrin.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,11 @@ constexpr std::chrono::milliseconds kStopPollInterval{10};
 // order like every other box, so no worker runs far ahead of it.
 constexpr int kMaxInlineLevels = 6;
 
+// Delivered boxes are freed by a worker task in batches of this many: their
+// memory was allocated on the workers' threads, and freeing it on the calling
+// thread took it half its time.
+constexpr std::size_t kRetireBatch = 4096;
+
 struct Node {
   Node(SearchingArea b, DepthFirstPosition p, std::size_t w, std::shared_ptr<const LinearImage> f = nullptr)
       : box(std::move(b)), position(std::move(p)), waiting(w), form(std::move(f)) {}
@@ -37,15 +44,54 @@ struct Node {
   std::size_t waiting;  // lower halves below this box on the one-thread stack
   std::shared_ptr<const LinearImage> form;  // inherited from the latest mapped ancestor
   // Written by the worker that examines the box, read by the calling thread
-  // once done is set (under the exploration's mutex).
+  // once done is set.
   ExaminedBox examined;
   std::unique_ptr<Node> upper, lower;  // the halves of a cut box
-  bool done = false;
+  std::atomic<bool> done{false};
 };
 
 // Priority order of the queue: the box examined first one-thread on top.
 struct LaterInDepthFirstOrder {
   bool operator()(const Node* a, const Node* b) const { return b->position.Before(a->position); }
+};
+
+// The boxes ready to be examined, earliest first, under a mutex that a task
+// holds for one push or pop (a fraction of a microsecond). A thread that finds
+// it taken retries for a few microseconds with the processor's pause hint,
+// then sleeps in the kernel until it is free; it never spins in sched_yield.
+class ReadyBoxes {
+ public:
+  void Push(Node* node) {
+    std::lock_guard<std::mutex> lock(Lock(), std::adopt_lock);
+    queue_.push(node);
+  }
+  // The earliest box, or null when none is waiting.
+  Node* PopEarliest() {
+    std::lock_guard<std::mutex> lock(Lock(), std::adopt_lock);
+    if (queue_.empty()) return nullptr;
+    Node* node = queue_.top();
+    queue_.pop();
+    return node;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(Lock(), std::adopt_lock);
+    queue_ = {};
+  }
+
+ private:
+  static constexpr int kPauseTries = 200;
+
+  std::mutex& Lock() {
+    for (int i = 0; i < kPauseTries; ++i) {
+      if (mutex_.try_lock()) return mutex_;
+      _mm_pause();
+    }
+    mutex_.lock();
+    return mutex_;
+  }
+
+  std::mutex mutex_;
+  std::priority_queue<Node*, std::vector<Node*>, LaterInDepthFirstOrder> queue_;
 };
 
 class Exploration {
@@ -66,6 +112,7 @@ class Exploration {
   ~Exploration() { CancelAndWait(); }
 
   BisectionResult Run(SearchingArea start_box, BisectionSink& sink) {
+    sink_ = &sink;
     std::vector<std::unique_ptr<Node>> stack;
     stack.push_back(std::make_unique<Node>(std::move(start_box), DepthFirstPosition(), 0));
     published_.store(true, std::memory_order_release);
@@ -80,6 +127,7 @@ class Exploration {
         stack.push_back(std::move(node->lower));
         stack.push_back(std::move(node->upper));  // delivered next
       }
+      Retire(std::move(node));
     }
     return Finish(BisectionResult::kProved);
   }
@@ -88,8 +136,24 @@ class Exploration {
   // Called inside the arena. Every task takes the earliest queued box, which
   // need not be the one it was started for.
   void Queue(Node* node) {
-    ready_.push(node);
+    ready_.Push(node);
     tasks_.run([this] { ExamineEarliest(); });
+  }
+
+  // Hands a delivered box to a worker task, which frees it with its batch.
+  // The count orders the calling thread's last use of the batch before the
+  // task for a race detector, as published_ does for the examining tasks.
+  void Retire(std::unique_ptr<Node> node) {
+    retired_.push_back(std::move(node));
+    if (retired_.size() < kRetireBatch) return;
+    retired_batches_.fetch_add(1, std::memory_order_release);
+    arena_.execute([this] {
+      // The batch goes with the task, which the worker destroys once run.
+      tasks_.run([this, batch = std::move(retired_)] {
+        static_cast<void>(retired_batches_.load(std::memory_order_acquire));
+      });
+    });
+    retired_.clear();
   }
 
   // oneTBB orders the spawn of a task before the task and the task before the
@@ -99,8 +163,8 @@ class Exploration {
   // calling thread takes after the wait.
   void ExamineEarliest() {
     static_cast<void>(published_.load(std::memory_order_acquire));
-    Node* node = nullptr;
-    if (!ready_.try_pop(node)) {
+    Node* node = ready_.PopEarliest();
+    if (node == nullptr) {
       std::lock_guard<std::mutex> lock(mutex_);
       return;
     }
@@ -139,9 +203,13 @@ class Exploration {
     // addresses are read before.
     Node* const upper = node->upper.get();
     Node* const lower = node->lower.get();
+    sink_->Prepare(node->examined);
+    node->done.store(true, std::memory_order_release);
     {
+      // The calling thread sets awaited_ under the mutex before it checks
+      // done and waits, so it either sees done or is woken here. Only the
+      // address is compared: the node may be freed already.
       std::lock_guard<std::mutex> lock(mutex_);
-      node->done = true;
       if (node == awaited_) examined_.notify_one();
     }
     if (halves_here) {
@@ -152,11 +220,12 @@ class Exploration {
 
   // False when the sink asked to stop first.
   bool WaitUntilExamined(Node& node, const BisectionSink& sink) {
+    if (node.done.load(std::memory_order_acquire)) return true;
     std::unique_lock<std::mutex> lock(mutex_);
     awaited_ = &node;
-    while (!node.done) {
+    while (!node.done.load(std::memory_order_acquire)) {
       examined_.wait_for(lock, kStopPollInterval);
-      if (!node.done && sink.StopRequested()) return false;
+      if (!node.done.load(std::memory_order_acquire) && sink.StopRequested()) return false;
     }
     awaited_ = nullptr;
     return true;
@@ -176,7 +245,7 @@ class Exploration {
     tasks_.cancel();
     arena_.execute([this] { tasks_.wait(); });
     std::lock_guard<std::mutex> lock(mutex_);
-    ready_.clear();
+    ready_.Clear();
   }
 
   const BoxMap map_;
@@ -185,8 +254,11 @@ class Exploration {
   tbb::global_control parallelism_;
   tbb::task_arena arena_;
   tbb::task_group tasks_;
-  tbb::concurrent_priority_queue<Node*, LaterInDepthFirstOrder> ready_;
+  BisectionSink* sink_ = nullptr;
+  ReadyBoxes ready_;
   std::atomic<bool> published_{false};
+  std::vector<std::unique_ptr<Node>> retired_;  // delivered, not yet handed to a task
+  std::atomic<long> retired_batches_{0};
   std::atomic<bool> stopping_{false};  // set when the result is known
   std::mutex mutex_;
   std::condition_variable examined_;

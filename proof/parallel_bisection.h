@@ -4,8 +4,9 @@
 // Every examined box becomes a node of the bisection tree. Boxes ready to be
 // examined wait in one priority queue ordered by their one-thread depth-first
 // position; each worker task takes the earliest, maps and judges it on its own
-// thread (the map's step records serve the Consequence of the same box) and
-// queues the two halves of a cut box. Working on the earliest boxes first keeps
+// thread (the map's step records serve the Consequence of the same box), has
+// the sink prepare its text there (BisectionSink::Prepare) and queues the two
+// halves of a cut box. Working on the earliest boxes first keeps
 // every worker busy while few boxes run ahead of the depth-first order.
 //
 // The calling thread walks the tree in the one-thread order and hands each box

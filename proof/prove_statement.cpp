@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include "catalogue/cond_cons.h"
 #include "catalogue/figures.h"
-#include "draw/draw_io.h"
 #include "draw/result_file.h"
 #include "proof/bisection.h"
 #include "proof/certificate_writer.h"
@@ -19,66 +17,20 @@
 #include "proof/parameter_text.h"
 #include "proof/refutation.h"
 #include "proof/refutation_certificate.h"
+#include "proof/statement_drawings.h"
 
 namespace {
 
-// Every thinned-drawing image is the image of the settled box whose image
-// count (from 0) leaves this remainder modulo kThinningStep.
-constexpr int kThinningStep = 10;
-constexpr int kThinningRemainder = 1;
-
-// The five quadrilaterals of the strip.
-void DrawStrip(DrawIO& out) { out << L << C1 << M << C2 << R; }
-
-// The strip and its copies one turn to the right and one turn to the left.
-void DrawStripAndTurns(DrawIO& out) {
-  DrawStrip(out);
-  out << L1 << C11 << M1 << C21 << R1;
-  out << L2 << C12 << M2 << C22 << R2;
+// The share of root that box covers: the product over the components of
+// their widths' ratios (components of zero width in root count as 1).
+double Share(const SearchingArea& box, const SearchingArea& root) {
+  double share = 1.0;
+  for (int k = 1; k <= Dimension(root); ++k) {
+    const double width = root(k).sup - root(k).inf;
+    if (width > 0) share *= (box(k).sup - box(k).inf) / width;
+  }
+  return share;
 }
-
-// The four drawings of one statement, each opened and given its fixed figures
-// before the next is opened; none at all when they are not wanted.
-struct Drawings {
-  Drawings(const std::string& base, bool wanted) {
-    if (!wanted) return;
-    all_settled.emplace((base + "1.ps").c_str());
-    DrawStrip(*all_settled);
-    condition_boxes.emplace((base + "2.ps").c_str());
-    DrawStrip(*condition_boxes);
-    images.emplace((base + "3.ps").c_str());
-    DrawStripAndTurns(*images);
-    thinned_images.emplace((base + "3_10.ps").c_str());
-    DrawStripAndTurns(*thinned_images);
-  }
-
-  bool wanted() const { return all_settled.has_value(); }
-
-  // Closes in the order "3_10.ps", "3.ps", "2.ps", "1.ps"; true when all four
-  // were written completely.
-  bool Close() {
-    if (!wanted()) return true;
-    bool ok = thinned_images->Close();
-    ok = images->Close() && ok;
-    ok = condition_boxes->Close() && ok;
-    return all_settled->Close() && ok;
-  }
-
-  void Discard() {
-    if (!wanted()) return;
-    thinned_images->Discard();
-    images->Discard();
-    condition_boxes->Discard();
-    all_settled->Discard();
-  }
-
-  std::optional<DrawIO> all_settled;      // every settled box
-  std::optional<DrawIO> condition_boxes;  // settled boxes on which the Condition holds
-  std::optional<DrawIO> images;           // their images
-  std::optional<DrawIO> thinned_images;   // every tenth of their images
-};
-
-double Area(const SearchingArea& box) { return (box(1).sup - box(1).inf) * (box(2).sup - box(2).inf); }
 
 double SteadyNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -90,46 +42,66 @@ void ReportFailure(const SearchingArea& box, const SearchingArea& image) {
   std::cout << box << "\n" << image << "\n\n";
 }
 
+// How the integrations of a run over a box of parameters went, reported on
+// standard output in place of their reports (one per integrated box): the
+// number of boxes integrated and of those that stopped short ("Eroor").
+struct IntegrationCounts {
+  long integrated = 0;
+  long stopped_short = 0;
+
+  void Add(const ExaminedBox& e) {
+    if (!e.mapped) return;
+    ++integrated;
+    if (Dimension(e.image) == 0) ++stopped_short;
+  }
+};
+
+void ReportIntegrations(const char* name, long examined, const IntegrationCounts& counts) {
+  std::cout << name << ": " << examined << " boxes examined, " << counts.integrated << " of them integrated ("
+            << counts.stopped_short << " stopped short: Eroor), the others judged on the set of an integrated ancestor\n";
+}
+
 // Writes what the one-thread proof writes for every examined box: the map's
-// report on standard output and its messages to the message stream, the
-// settled boxes and images into the drawings, the certificate record, the two
-// boxes of a failure.
+// report on standard output (in a run over a box of parameters only their
+// count) and its messages to the message stream, the settled boxes and images
+// into the drawings, the certificate record, the two boxes of a failure.
 class StatementOutput : public BisectionSink {
  public:
-  StatementOutput(Drawings& out, const RunSettings& settings, const char* name, const SearchingArea& root)
+  StatementOutput(StatementDrawings& out, const RunSettings& settings, const char* name, const SearchingArea& root)
       : out_(out),
         settings_(settings),
         messages_(settings.messages ? *settings.messages : std::cerr),
         certificate_(name, root),
-        root_area_(Area(root)) {}
+        root_(root),
+        per_box_reports_(settings.reports && IsDefault(settings.parameters)) {}
+
+  void Prepare(ExaminedBox& e) const override { out_.Prepare(e); }
 
   void Examined(const ExaminedBox& e) override {
     ++examined_;
-    if (settings_.reports) std::cout << e.report;
+    if (per_box_reports_) std::cout << e.report;
+    integrations_.Add(e);
     messages_ << e.messages;
     certificate_.Add(e);
-    switch (e.verdict) {
-      case BoxVerdict::kConditionFails:
-        if (out_.wanted()) *out_.all_settled << e.box;
-        Settled(e.box);
-        break;
-      case BoxVerdict::kConsequenceHolds:
-      case BoxVerdict::kAffineHolds:
-        DrawWithImage(e.box, e.image);
-        Settled(e.box);
-        break;
-      case BoxVerdict::kCut:
-        max_stack_ = std::max(max_stack_, e.stack_after);
-        break;
-      case BoxVerdict::kFailed:
-        if (settings_.console) ReportFailure(e.box, e.image);
-        failed_box_ = e.box;
-        break;
+    out_.Add(e);
+    if (e.verdict == BoxVerdict::kCut) {
+      max_stack_ = std::max(max_stack_, e.stack_after);
+    } else if (e.verdict == BoxVerdict::kFailed) {
+      if (settings_.console) ReportFailure(e.box, e.image);
+      failed_box_ = e.box;
+    } else {  // every other verdict settles the box
+      ++settled_;
+      settled_share_ += Share(e.box, root_);
     }
-    if (settings_.observer) settings_.observer->Progress(examined_, root_area_ > 0 ? settled_area_ / root_area_ : 0);
+    if (settings_.observer) settings_.observer->Progress(examined_, settled_share_);
   }
 
   bool StopRequested() const override { return InterruptSignal() != 0; }
+
+  // The summary of the integrations when their reports were not written.
+  void ReportIntegrationsIfSummarised(const char* name) const {
+    if (settings_.reports && !per_box_reports_) ReportIntegrations(name, examined_, integrations_);
+  }
 
   void CountsInto(StatementOutcome& outcome) const {
     outcome.examined = examined_;
@@ -140,32 +112,17 @@ class StatementOutput : public BisectionSink {
   const CertificateWriter& certificate() const { return certificate_; }
 
  private:
-  // A box cut in a parameter is drawn once per parameter piece: the drawings
-  // show the state plane.
-  void DrawWithImage(const SearchingArea& box, const SearchingArea& image) {
-    if (!out_.wanted()) return;
-    *out_.all_settled << box;
-    *out_.condition_boxes << box;
-    *out_.images << image;
-    if (images_ % kThinningStep == kThinningRemainder) *out_.thinned_images << image;
-    ++images_;
-  }
-
-  void Settled(const SearchingArea& box) {
-    ++settled_;
-    settled_area_ += Area(box);
-  }
-
-  Drawings& out_;
+  StatementDrawings& out_;
   const RunSettings& settings_;
   std::ostream& messages_;
   CertificateWriter certificate_;
-  double root_area_;
-  double settled_area_ = 0.0;
+  const SearchingArea root_;
+  const bool per_box_reports_;
+  IntegrationCounts integrations_;
+  double settled_share_ = 0.0;
   long examined_ = 0;
   long settled_ = 0;
   std::size_t max_stack_ = 0;
-  int images_ = 0;
   SearchingArea failed_box_;
 };
 
@@ -230,13 +187,14 @@ StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
   const double wall_start = SteadyNow();
   ResultFile data(base + "_dat.txt");
   const std::clock_t start_time = std::clock();
-  Drawings out(base, settings.drawings);
+  StatementDrawings out(base, settings.drawings, !IsDefault(settings.parameters));
 
   if (predicates.affine == nullptr) predicates.affine = AffineFormOf(predicates.consequence);
   const SearchingArea root = RootBox(starting_area, settings.parameters);
   StatementOutput output(out, settings, name, root);
   const BisectionResult result = Bisect(map, root, predicates, display, settings.jobs, output);
   output.CountsInto(outcome);
+  if (result != BisectionResult::kStopped) output.ReportIntegrationsIfSummarised(name);
 
   switch (result) {
     case BisectionResult::kStopped:

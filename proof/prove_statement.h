@@ -15,8 +15,11 @@
 // interrupt (InterruptSignal) abandons the statement and leaves none of its
 // files. With parameters other than the default in settings, the boxes carry
 // the two parameter components (the root: the starting box times the
-// parameter box), the statistics file names the box and the certificate is of
-// version 2. Without drawings in settings, no drawing is written.
+// parameter box), the statistics file names the box, the certificate is of
+// version 2, the drawings hold each state box once (StatementDrawings) and,
+// with reports on, standard output gets one line counting the integrations
+// instead of their reports. Without drawings in settings, no drawing is
+// written.
 StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
                                 StatementPredicates predicates, const char* name, int display,
                                 const RunSettings& settings);

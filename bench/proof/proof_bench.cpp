@@ -12,6 +12,7 @@
 #include "catalogue/cond_cons.h"
 #include "draw/draw_io.h"
 #include "flow/flow_map.h"
+#include "proof/parameter_text.h"
 #include "proof/prove_statement.h"
 
 namespace {
@@ -72,24 +73,52 @@ void BM_DrawBoxLine(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBoxLine);
 
-// The driver alone: a map that returns the box itself, a Condition that holds
-// everywhere and a Consequence that settles boxes narrower than 1/64, so the
-// unit box is cut into 64 x 64 leaves (8191 boxes examined).
-SearchingArea IdentityMap(SearchingArea box, int, int) { return box; }
+// The driver alone: a map that returns the state part of the box itself, a
+// Condition that holds everywhere and a Consequence that settles boxes
+// narrower than 1/128 (32767 boxes examined), with all four drawings and the
+// certificate written. The argument is the number of jobs: with more than one
+// the map costs nothing, so the time is what the calling thread spends per box
+// (waiting, delivering, writing).
+thread_local SearchingArea g_last_box;
+SearchingArea IdentityMap(SearchingArea box, int, int) {
+  g_last_box = box;
+  return SearchingArea(box(1), box(2));
+}
 SearchingArea UnitBox() { return SearchingArea(INTERVAL(0.0, 1.0), INTERVAL(0.0, 1.0)); }
 bool Always(SearchingArea) { return true; }
-bool Narrow(SearchingArea image) { return Diam(image(1)) <= 1.0 / 64 && Diam(image(2)) <= 1.0 / 64; }
+bool Narrow(SearchingArea image) { return Diam(image(1)) <= 1.0 / 128 && Diam(image(2)) <= 1.0 / 128; }
+bool Coarse(SearchingArea image) { return Diam(image(1)) <= 1.0 / 32 && Diam(image(2)) <= 1.0 / 32; }
+// The damping widens the image as twice its side: it is cut whenever that
+// exceeds the state sides, so each state box has several parameter pieces.
+Widening DampingWidening() {
+  return {Diam(g_last_box(1)), Diam(g_last_box(2)), 2 * Diam(g_last_box(3)), 0.0};
+}
 
-void BM_DriverPerBox(benchmark::State& state) {
+void RunDriver(benchmark::State& state, BoxMap map, StatementPredicates predicates,
+               const PendulumParameters& parameters) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "proof_bench";
   std::filesystem::create_directories(dir / "Result");
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  for (auto _ : state) benchmark::DoNotOptimize(ProveStatement(IdentityMap, UnitBox, Always, Narrow, "Bench", 0));
+  RunSettings settings;
+  settings.jobs = static_cast<int>(state.range(0));
+  settings.parameters = parameters;
+  settings.reports = false;
+  long boxes = 0;
+  for (auto _ : state) boxes += ProveStatement(map, UnitBox, predicates, "Bench", 0, settings).examined;
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
-  state.SetItemsProcessed(state.iterations() * 8191);
+  state.SetItemsProcessed(boxes);
+  state.counters["boxes"] = static_cast<double>(boxes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_DriverPerBox)->Unit(benchmark::kMillisecond);
+
+void BM_DriverPerBox(benchmark::State& state) { RunDriver(state, IdentityMap, {Always, Narrow}, DefaultParameters()); }
+BENCHMARK(BM_DriverPerBox)->Arg(1)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same over damping [0.1, 0.225] with boxes settled at 1/32.
+void BM_DriverPerParameterBox(benchmark::State& state) {
+  RunDriver(state, BoxMap(IdentityMap, DampingWidening), {Always, Coarse}, {INTERVAL(0.1, 0.225), INTERVAL(1.0)});
+}
+BENCHMARK(BM_DriverPerParameterBox)->Arg(1)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

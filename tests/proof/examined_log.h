@@ -3,6 +3,7 @@
 // times in the map's report).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <regex>
 #include <sstream>
@@ -17,8 +18,17 @@ class ExaminedLog : public BisectionSink {
   // stop_after > 0: StopRequested turns true once that many boxes arrived.
   explicit ExaminedLog(std::size_t stop_after = 0) : stop_after_(stop_after) {}
 
+  // Marks the box with its own text, as a sink formats it ahead.
+  void Prepare(ExaminedBox& e) const override {
+    if (std::this_thread::get_id() == caller_) prepared_on_caller_ = true;
+    e.prepared_text = Exact(e.box);
+    e.prepared = true;
+  }
+
   void Examined(const ExaminedBox& e) override {
     if (std::this_thread::get_id() != caller_) wrong_thread_ = true;
+    if (e.prepared) ++prepared_;
+    if (e.prepared && e.prepared_text != Exact(e.box)) prepared_for_other_box_ = true;
     std::ostringstream line;
     line << std::hexfloat << "box " << Exact(e.box) << " image " << Exact(e.image) << " verdict "
          << static_cast<int>(e.verdict) << " cut " << e.cut_component << " " << e.cut_value << " stack "
@@ -30,6 +40,9 @@ class ExaminedLog : public BisectionSink {
 
   const std::vector<std::string>& lines() const { return lines_; }
   bool called_off_caller_thread() const { return wrong_thread_; }
+  std::size_t prepared() const { return prepared_; }
+  bool prepared_on_caller() const { return prepared_on_caller_; }
+  bool prepared_for_other_box() const { return prepared_for_other_box_; }
 
  private:
   // The report with its measured times blanked: the one thing that may differ
@@ -50,6 +63,9 @@ class ExaminedLog : public BisectionSink {
   std::vector<std::string> lines_;
   std::thread::id caller_ = std::this_thread::get_id();
   bool wrong_thread_ = false;
+  std::size_t prepared_ = 0;  // delivered boxes that came prepared
+  mutable std::atomic<bool> prepared_on_caller_{false};
+  bool prepared_for_other_box_ = false;
 };
 
 // The log of one bisection with the given number of jobs.
@@ -57,11 +73,16 @@ struct BisectionRun {
   BisectionResult result;
   std::vector<std::string> lines;
   bool called_off_caller_thread;
+  std::size_t prepared;  // boxes delivered with the text Prepare made of them
+  bool prepared_on_caller;
+  bool prepared_for_other_box;
 };
 
 inline BisectionRun RunBisection(BoxMap map, const SearchingArea& start, StatementPredicates predicates,
                                  int jobs, std::size_t stop_after = 0) {
   ExaminedLog log(stop_after);
   const BisectionResult result = Bisect(map, start, predicates, 0, jobs, log);
-  return {result, log.lines(), log.called_off_caller_thread()};
+  return {result,           log.lines(),
+          log.called_off_caller_thread(), log.prepared(),
+          log.prepared_on_caller(),       log.prepared_for_other_box()};
 }

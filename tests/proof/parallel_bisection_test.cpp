@@ -121,8 +121,26 @@ TEST(ParallelBisectionStandInTest, DeliversWhatOneThreadDelivers) {
       EXPECT_FALSE(run.called_off_caller_thread) << c.name << ", jobs " << jobs;
       EXPECT_GT(g_mapping_threads.size(), 1u) << c.name << ", jobs " << jobs << ": the boxes were mapped on one thread";
       EXPECT_EQ(g_mapping_threads.count(std::this_thread::get_id()), 0u) << c.name << ", jobs " << jobs;
+      // Each box's text is made on the worker that examined it, for that box.
+      EXPECT_EQ(run.prepared, run.lines.size()) << c.name << ", jobs " << jobs;
+      EXPECT_FALSE(run.prepared_on_caller) << c.name << ", jobs " << jobs;
+      EXPECT_FALSE(run.prepared_for_other_box) << c.name << ", jobs " << jobs;
     }
   }
+}
+
+SearchingArea IdentityMap(SearchingArea box, int, int) { return box; }
+bool Always(SearchingArea) { return true; }
+bool Finest(SearchingArea image) { return Diam(image(1)) <= 1.0 / 64 && Diam(image(2)) <= 1.0 / 64; }
+
+// More boxes than the workers free at once, so that delivered boxes are freed
+// while later ones are still examined.
+TEST(ParallelBisectionStandInTest, DeliversManyBoxesAsOneThreadDoes) {
+  const BisectionRun reference = RunBisection(IdentityMap, kUnitBox, {Always, Finest}, 1);
+  ASSERT_EQ(reference.lines.size(), 2u * 64 * 64 - 1);
+  const BisectionRun run = RunBisection(IdentityMap, kUnitBox, {Always, Finest}, 4);
+  EXPECT_EQ(run.result, BisectionResult::kProved);
+  EXPECT_EQ(run.lines, reference.lines);
 }
 
 TEST(ParallelBisectionStandInTest, StopsWhenTheSinkAsks) {

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "flow/flow_streams.h"
 #include "flow/solution.h"
 #include "geometry/affine_set.h"
 #include "proof/box_cut.h"
@@ -406,6 +408,98 @@ TEST_F(ParameterProofFiles, NoDrawingsWhenNoneAreWantedAndTheFailingBoxIsKept) {
   EXPECT_EQ(failed.failed_box(3).inf, 0.1) << "the parameter box was never cut";
   EXPECT_FALSE(std::filesystem::exists("Result/P1.ps"));
   EXPECT_FALSE(std::filesystem::exists("Result/P.cert"));
+}
+
+// The map's report, and a count of the maps that gave no image, as a map
+// writes its report for every integration.
+std::atomic<long> g_maps{0}, g_no_image{0};
+SearchingArea ReportingShiftMap(SearchingArea box, int param, int display) {
+  ++g_maps;
+  FlowReportStream() << " *** Integrated\n";
+  return RecordingShiftMap(box, param, display);
+}
+// Wide boxes give no image, as an integration that stops short.
+SearchingArea StopsShortWhenWideMap(SearchingArea box, int param, int display) {
+  if (Diam(box(1)) <= 0.005) return ReportingShiftMap(box, param, display);
+  ++g_maps;
+  ++g_no_image;
+  FlowReportStream() << " *** Integrated\nEroor\n";
+  return SearchingArea();
+}
+
+struct ReportCase {
+  const char* what;
+  FlowMapFunction map;
+};
+
+// Per box only the boxes are counted: the reports of a run over a box of
+// parameters would be many times the default run's, so standard output gets
+// one line per statement.
+TEST_F(ParameterProofFiles, IntegrationsAreCountedInsteadOfReported) {
+  for (const ReportCase& c : {ReportCase{"every map gives an image", ReportingShiftMap},
+                              ReportCase{"wide boxes give none", StopsShortWhenWideMap}}) {
+    SCOPED_TRACE(c.what);
+    g_maps = 0;
+    g_no_image = 0;
+    RunSettings settings;
+    settings.parameters = {kStart(3), kStart(4)};
+    settings.jobs = 4;
+    testing::internal::CaptureStdout();
+    const StatementOutcome outcome =
+        ProveStatement(BoxMap(c.map, LatestShift, ShiftLinearImage), StartState, {Always, Narrow}, "P", 0, settings);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(outcome.proved());
+    EXPECT_LT(g_maps.load(), outcome.examined) << "some parts are judged without a map";
+    EXPECT_EQ(out, "P: " + std::to_string(outcome.examined) + " boxes examined, " + std::to_string(g_maps.load()) +
+                       " of them integrated (" + std::to_string(g_no_image.load()) +
+                       " stopped short: Eroor), the others judged on the set of an integrated ancestor\n");
+  }
+}
+
+// The drawings and the certificate, whose state boxes are merged over their
+// parameter pieces in the order of delivery, are the same for every number of
+// jobs; each state box is drawn once.
+TEST_F(ParameterProofFiles, FilesDoNotDependOnTheJobsAndDrawEachStateBoxOnce) {
+  const char* const kFiles[] = {"P1.ps", "P2.ps", "P3.ps", "P3_10.ps", "P.cert"};
+  std::vector<std::string> reference;
+  for (const int jobs : {1, 4}) {
+    RunSettings settings;
+    settings.parameters = {kStart(3), kStart(4)};
+    settings.jobs = jobs;
+    ASSERT_TRUE(ProveStatement(BoxMap(ShiftMap, LatestShift), StartState, {Always, Narrow}, "P", 0, settings).proved());
+    std::vector<std::string> files;
+    for (const char* name : kFiles) files.push_back(ReadFile(std::string("Result/") + name));
+    if (reference.empty()) {
+      reference = files;
+      continue;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i], reference[i]) << kFiles[i] << ", jobs " << jobs;
+  }
+  const std::vector<std::string> settled = Drawn("Result/P1.ps", kStripFigures);
+  ASSERT_FALSE(settled.empty());
+  EXPECT_EQ(std::set<std::string>(settled.begin(), settled.end()).size(), settled.size());
+  EXPECT_EQ(Drawn("Result/P3.ps", kStripAndTurnsFigures).size(), Drawn("Result/P2.ps", kStripFigures).size());
+}
+
+// The progress shown reaches the whole starting box, parameters included,
+// once every box is settled.
+TEST_F(ParameterProofFiles, SettledShareEndsAtTheWholeBox) {
+  struct LastShare : StatementObserver {
+    void Progress(long, double share) override { last = share; }
+    double last = 0.0;
+  };
+  for (const bool parameters : {false, true}) {
+    SCOPED_TRACE(parameters ? "with parameters" : "state only");
+    LastShare observer;
+    RunSettings settings;
+    if (parameters) settings.parameters = {kStart(3), kStart(4)};
+    settings.observer = &observer;
+    settings.drawings = false;
+    const FlowMapFunction state_map = [](SearchingArea box, int, int) { return box; };
+    const BoxMap map = parameters ? BoxMap(ShiftMap, LatestShift) : BoxMap(state_map);
+    ASSERT_TRUE(ProveStatement(map, StartState, {Always, Narrow}, "P", 0, settings).proved());
+    EXPECT_NEAR(observer.last, 1.0, 1e-9);
+  }
 }
 
 }  // namespace
