@@ -279,7 +279,7 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   settings.prover = prover.prove;
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   settings.cell_workers = prover.reentrant ? jobs : 1;
-  settings.prover_jobs = prover.reentrant ? 1 : options.jobs;
+  settings.prover_jobs = options.jobs;
   settings.observer = &display;
   std::string why;
   const ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)

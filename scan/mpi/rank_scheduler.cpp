@@ -9,18 +9,11 @@
 #include <vector>
 
 #include "proof/interrupt.h"
-#include "scan/mpi/cell_queue.h"
+#include "scan/cell_scheduler.h"
 #include "scan/mpi/rank_link.h"
 #include "scan/mpi/rank_messages.h"
 
 namespace {
-
-// The parent's wall time, the expected cost of each of its halves.
-double ExpectedSeconds(const CellId& id, const ScanCells& cells) {
-  if (id.level == 0) return 0;
-  const auto parent = cells.find(CellId{id.level - 1, id.i / 2, id.j / 2});
-  return parent == cells.end() ? 0 : parent->second.wall_seconds;
-}
 
 ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings) {
   ScanMessage scan;
@@ -39,11 +32,7 @@ ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings
 class Scheduler {
  public:
   Scheduler(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal, ScanCells& cells)
-      : geometry_(geometry), settings_(settings), journal_(journal), cells_(cells) {
-    for (const CellId& id : KnownCells(geometry, cells)) {
-      if (cells.count(id) == 0) queue_.Add(id, ExpectedSeconds(id, cells));
-    }
-  }
+      : geometry_(geometry), settings_(settings), scheduler_(geometry, settings, journal, cells) {}
 
   ScanEnd Run(int ranks, std::ostream& err, std::string* why) {
     const std::string scan = EncodeScan(ScanOf(geometry_, settings_));
@@ -54,7 +43,7 @@ class Scheduler {
       last_heard_[rank] = Clock::now();
     }
     auto last_check = Clock::now();
-    while (!queue_.empty() || !in_progress_.empty()) {
+    while (!scheduler_.Done()) {
       if (InterruptSignal() != 0) return Stop(ScanEnd::kInterrupted, "", why);
       if (Clock::now() - last_check > std::chrono::seconds(1)) {
         last_check = Clock::now();
@@ -74,7 +63,7 @@ class Scheduler {
   }
 
   const std::map<int, CellId>& in_progress() const { return in_progress_; }
-  std::size_t waiting() const { return queue_.size(); }
+  std::size_t waiting() const { return scheduler_.waiting(); }
   const std::set<int>& lost() const { return lost_; }
 
  private:
@@ -90,9 +79,17 @@ class Scheduler {
       if (!DecodeResult(message.text, &result)) {
         return Stop(ScanEnd::kWriteFailed, "rank " + std::to_string(message.source) + " sent a damaged result", why);
       }
-      in_progress_.erase(message.source);
-      if (result.end != ScanEnd::kDecided) return Stop(result.end, result.why, why);
-      if (!Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+      const auto cell = in_progress_.find(message.source);
+      if (cell == in_progress_.end() || !(cell->second == result.id)) {
+        return Stop(ScanEnd::kWriteFailed,
+                    "rank " + std::to_string(message.source) + " sent the result of a cell it was not given", why);
+      }
+      in_progress_.erase(cell);
+      if (result.end != ScanEnd::kDecided) {
+        scheduler_.GiveBack(result.id);
+        return Stop(result.end, result.why, why);
+      }
+      if (!scheduler_.Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
     }
     if (message.tag == kResultTag || message.tag == kReadyTag) idle_.push_back(message.source);
     return HandOut(why) ? ScanEnd::kDecided : Stop(ScanEnd::kWriteFailed, *why, why);
@@ -115,7 +112,7 @@ class Scheduler {
       const auto cell = in_progress_.find(rank);
       if (cell != in_progress_.end()) {
         err << "; its cell " << CellName(cell->second) << " goes to another rank";
-        queue_.Add(cell->second, ExpectedSeconds(cell->second, cells_));
+        scheduler_.GiveBack(cell->second);
         in_progress_.erase(cell);
       }
       err << "\n";
@@ -129,10 +126,10 @@ class Scheduler {
   }
 
   bool HandOut(std::string* why) {
-    while (!idle_.empty() && !queue_.empty()) {
+    CellId id;
+    while (!idle_.empty() && scheduler_.Take(&id)) {
       const int rank = idle_.back();
       idle_.pop_back();
-      const CellId id = queue_.Take();
       if (!SendToRank(rank, kCellTag, CellName(id))) {
         *why = "cannot reach rank " + std::to_string(rank);
         return false;
@@ -142,35 +139,13 @@ class Scheduler {
     return true;
   }
 
-  // Journal line, then the cell counts as finished, as in RunScanCells.
-  bool Finish(const CellRecord& record, std::string* why) {
-    if (!journal_.Append(JournalCellLine(record), why)) return false;
-    cells_[record.id] = record;
-    if (!record.proved && geometry_.CanSplit(record.id)) {
-      for (const CellId& child : geometry_.Children(record.id)) queue_.Add(child, record.wall_seconds);
-    }
-    ++done_this_run_;
-    if (settings_.observer != nullptr) {
-      ScanProgress progress;
-      progress.done = static_cast<long>(cells_.size());
-      progress.known = progress.done + static_cast<long>(queue_.size() + in_progress_.size());
-      progress.proved_share = ProvedShare(geometry_, cells_);
-      progress.done_this_run = done_this_run_;
-      settings_.observer->CellFinished(record, progress);
-    }
-    return true;
-  }
-
   const ScanGeometry& geometry_;
   const ScanRunSettings& settings_;
-  JournalWriter& journal_;
-  ScanCells& cells_;
-  CellQueue queue_;
+  CellScheduler scheduler_;
   std::vector<int> idle_;
   std::map<int, CellId> in_progress_;  // by rank
   std::map<int, Clock::time_point> last_heard_;  // of every worker not lost
   std::set<int> lost_;
-  long done_this_run_ = 0;
 };
 
 }  // namespace

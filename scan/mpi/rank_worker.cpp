@@ -88,7 +88,7 @@ int RunCellWorker(int rank, const CellProver& prover) {
     if (message.tag != kCellTag || !ReadCellName(message.text, &result.id) || !geometry.Contains(result.id)) {
       return kDamagedMessage;
     }
-    result.end = ProveScanCell(geometry, settings, result.id, &result.record, &result.why);
+    result.end = ProveScanCell(geometry, settings, result.id, scan.prover_jobs, &result.record, &result.why);
     SendToRank(0, kResultTag, EncodeResult(result));
     if (result.end == ScanEnd::kInterrupted) return InterruptStatus();
   }
