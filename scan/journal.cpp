@@ -242,34 +242,3 @@ bool ReadJournal(const std::string& path, JournalContents* contents, std::string
   }
   return true;
 }
-
-JournalWriter::~JournalWriter() {
-  if (fd_ >= 0) close(fd_);
-}
-
-bool JournalWriter::Open(const std::string& path, long keep_bytes, std::string* why) {
-  path_ = path;
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd_ < 0) return Fail(why, "cannot open " + path + ": " + std::strerror(errno));
-  if (ftruncate(fd_, keep_bytes) != 0 || fsync(fd_) != 0) {
-    return Fail(why, "cannot cut " + path + " to its complete lines: " + std::strerror(errno));
-  }
-  return true;
-}
-
-bool JournalWriter::Append(const std::string& line, std::string* why) {
-  const char* data = line.data();
-  std::size_t left = line.size();
-  while (left > 0) {
-    const ssize_t written = write(fd_, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return Fail(why, "cannot write " + path_ + ": " + std::strerror(written < 0 ? errno : ENOSPC));
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  int synced;
-  while ((synced = fsync(fd_)) != 0 && errno == EINTR) {
-  }
-  if (synced != 0) return Fail(why, "cannot synchronise " + path_ + ": " + std::strerror(errno));
-  return true;
-}

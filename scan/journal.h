@@ -1,6 +1,6 @@
 // The scan's journal: a header line with the scan's settings, then one line
-// per finished cell, each appended and synchronised to the disk as the cell
-// ends (format in docs/scan.md). Every line ends with a CRC-32 of the text
+// per finished cell, each appended as the cell ends (JournalWriter; format in
+// docs/scan.md). Every line ends with a CRC-32 of the text
 // before it, so a damaged line is recognised; a last line without its line
 // end is what a crash while appending leaves, and stands for a cell that was
 // still in progress.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scan/cell_record.h"
+#include "scan/journal_writer.h"
 
 // What a scan is, as far as resuming it must agree.
 struct ScanSettingsText {
@@ -43,22 +44,3 @@ struct JournalContents {
 // Reads the journal at path. False with "line N: reason" for a file that
 // cannot be read, a bad header, or a damaged complete line.
 bool ReadJournal(const std::string& path, JournalContents* contents, std::string* why);
-
-// Appends lines, each written completely and synchronised before Append
-// returns.
-class JournalWriter {
- public:
-  JournalWriter() = default;
-  JournalWriter(const JournalWriter&) = delete;
-  JournalWriter& operator=(const JournalWriter&) = delete;
-  ~JournalWriter();
-
-  // Opens path for appending after cutting it to keep_bytes (dropping an
-  // unfinished last line); creates it when missing. False with the reason.
-  bool Open(const std::string& path, long keep_bytes, std::string* why);
-  bool Append(const std::string& line, std::string* why);
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};

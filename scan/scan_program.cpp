@@ -206,7 +206,8 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
   }
   fs::create_directories(fs::path(o.out) / "cells", error);
   if (error) return Bad(err, "cannot create " + o.out + ": " + error.message());
-  return (writer->Open(journal.string(), 0, &why) && writer->Append(JournalHeaderLine(plan.settings), &why)) ||
+  return (writer->Open(journal.string(), 0, &why) && writer->Append(JournalHeaderLine(plan.settings), &why) &&
+          writer->Flush(&why)) ||
          Bad(err, why);
 }
 
@@ -282,8 +283,9 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   settings.prover_jobs = options.jobs;
   settings.observer = &display;
   std::string why;
-  const ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
-                                       : RunScanCells(geometry, settings, journal, cells, &why);
+  ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
+                                 : RunScanCells(geometry, settings, journal, cells, &why);
+  if (end == ScanEnd::kDecided && !journal.Flush(&why)) end = ScanEnd::kWriteFailed;
   display.Close();
   std::error_code ignored;
   fs::remove(fs::path(options.out) / "work", ignored);

@@ -131,7 +131,8 @@ ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& setti
   } else {
     *record = RecordOf(geometry, id, settings.chosen, outcome, wall);
     if (jobs == 1) record->cpu_seconds = cpu;
-    if (record->proved && !StoreCertificates(settings.out_dir, id, settings.chosen, why)) {
+    const std::vector<std::string> none;
+    if (!StoreCellFiles(settings.out_dir, id, record->proved ? settings.chosen : none, why)) {
       end = ScanEnd::kWriteFailed;
     }
   }
