@@ -65,6 +65,11 @@ void RemoveWorkFolder(const std::string& out_dir, const CellId& id) {
   fs::remove_all(WorkFolder(out_dir, id), error);
 }
 
+void RemoveEmptyWorkRoot(const std::string& out_dir) {
+  std::error_code error;
+  fs::remove(fs::path(out_dir) / "work", error);  // fails, harmlessly, unless empty
+}
+
 bool StoreCellFiles(const std::string& out_dir, const CellId& id, const std::vector<std::string>& certificates,
                     std::string* why) {
   const std::string work = WorkFolder(out_dir, id);

@@ -18,6 +18,8 @@ std::string WorkFolder(const std::string& out_dir, const CellId& id);
 // An empty DIR/work/ID for the prover (removing what a crash left there).
 bool PrepareWorkFolder(const std::string& out_dir, const CellId& id, std::string* why);
 void RemoveWorkFolder(const std::string& out_dir, const CellId& id);
+// Removes DIR/work when it is empty: once the scan stops, by whoever ends last.
+void RemoveEmptyWorkRoot(const std::string& out_dir);
 
 // Compresses WorkFolder/NAME.cert of every name of certificates, and every
 // NAME.refutation the prover left there, into CellFolder (replacing a folder

@@ -15,6 +15,11 @@
 
 namespace {
 
+// How long rank 0 waits, after an interrupt, for the workers to abandon
+// their cells (they do within one box).
+constexpr double kStopWaitSeconds = 5;
+constexpr double kStopQuietSeconds = 1;
+
 ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings) {
   ScanMessage scan;
   scan.damping = geometry.damping_window();
@@ -44,7 +49,7 @@ class Scheduler {
     }
     auto last_check = Clock::now();
     while (!scheduler_.Done()) {
-      if (InterruptSignal() != 0) return Stop(ScanEnd::kInterrupted, "", why);
+      if (InterruptSignal() != 0) return Interrupted(why);
       if (Clock::now() - last_check > std::chrono::seconds(1)) {
         last_check = Clock::now();
         DropSilentRanks(err);
@@ -57,12 +62,37 @@ class Scheduler {
         continue;
       }
       const ScanEnd end = Handle(message, why);
+      if (end == ScanEnd::kInterrupted) return Interrupted(why);
       if (end != ScanEnd::kDecided) return end;
     }
     return ScanEnd::kDecided;
   }
 
+  // After an interrupt, which reaches every rank (mpirun and Slurm signal
+  // them all): the workers abandon their cells, remove their work folders and
+  // say so; this waits for that (a cell that ends meanwhile is journaled),
+  // until every cell in progress is answered, or no answer came for
+  // kStopQuietSeconds (a lost rank never answers), at most kStopWaitSeconds.
+  // Once rank 0 ends, mpirun kills the ranks that are left.
+  void AwaitAbandonedCells() {
+    const auto start = Clock::now();
+    auto last_answer = start;
+    std::string ignored;
+    while (!in_progress_.empty() && Clock::now() - start < std::chrono::duration<double>(kStopWaitSeconds) &&
+           Clock::now() - last_answer < std::chrono::duration<double>(kStopQuietSeconds)) {
+      RankMessage message;
+      if (ReceiveWaiting(&message)) {
+        if (message.tag == kResultTag) last_answer = Clock::now();
+        Handle(message, &ignored);
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }
+  }
+
   const std::map<int, CellId>& in_progress() const { return in_progress_; }
+  // The cells in progress when the scan stopped at an interrupt.
+  const std::map<int, CellId>& interrupted() const { return interrupted_; }
   std::size_t waiting() const { return scheduler_.waiting(); }
   const std::set<int>& lost() const { return lost_; }
 
@@ -87,6 +117,7 @@ class Scheduler {
       in_progress_.erase(cell);
       if (result.end != ScanEnd::kDecided) {
         scheduler_.GiveBack(result.id);
+        if (stopping_ && result.end == ScanEnd::kInterrupted) return ScanEnd::kDecided;
         return Stop(result.end, result.why, why);
       }
       if (!scheduler_.Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
@@ -120,12 +151,19 @@ class Scheduler {
     }
   }
 
+  ScanEnd Interrupted(std::string* why) {
+    stopping_ = true;
+    interrupted_ = in_progress_;
+    return Stop(ScanEnd::kInterrupted, "", why);
+  }
+
   ScanEnd Stop(ScanEnd end, const std::string& reason, std::string* why) {
     *why = reason;
     return end;
   }
 
   bool HandOut(std::string* why) {
+    if (stopping_) return true;
     CellId id;
     while (!idle_.empty() && scheduler_.Take(&id)) {
       const int rank = idle_.back();
@@ -146,6 +184,8 @@ class Scheduler {
   std::map<int, CellId> in_progress_;  // by rank
   std::map<int, Clock::time_point> last_heard_;  // of every worker not lost
   std::set<int> lost_;
+  bool stopping_ = false;               // interrupted: no more cells are handed out
+  std::map<int, CellId> interrupted_;  // by rank
 };
 
 }  // namespace
@@ -158,9 +198,11 @@ RankScheduleEnd RunCellsOnRanks(const ScanGeometry& geometry, const ScanRunSetti
   end.cells_abandoned = !scheduler.in_progress().empty();
   end.lost_ranks = scheduler.lost();
   if (end.end != ScanEnd::kDecided) {
-    err << "pendulum_scan_mpi: the scan stopped with " << scheduler.in_progress().size() << " cells in progress";
+    const std::map<int, CellId>& stopped =
+        end.end == ScanEnd::kInterrupted ? scheduler.interrupted() : scheduler.in_progress();
+    err << "pendulum_scan_mpi: the scan stopped with " << stopped.size() << " cells in progress";
     std::string separator = ": ";
-    for (const auto& entry : scheduler.in_progress()) {
+    for (const auto& entry : stopped) {
       err << separator << CellName(entry.second) << " (rank " << entry.first << ")";
       separator = ", ";
     }
@@ -168,6 +210,9 @@ RankScheduleEnd RunCellsOnRanks(const ScanGeometry& geometry, const ScanRunSetti
     if (end.end == ScanEnd::kInterrupted) {
       err << "pendulum_scan_mpi: (mpirun sends SIGTERM to every rank when it is interrupted and when a rank ends "
              "abnormally)\n";
+      err.flush();
+      scheduler.AwaitAbandonedCells();
+      end.cells_abandoned = !scheduler.in_progress().empty();
     }
   }
   return end;

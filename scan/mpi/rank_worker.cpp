@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "proof/interrupt.h"
+#include "scan/cell_store.h"
 #include "scan/mpi/rank_link.h"
 #include "scan/mpi/rank_messages.h"
 
@@ -82,7 +83,10 @@ int RunCellWorker(int rank, const CellProver& prover) {
   const AliveSignal alive;
   SendToRank(0, kReadyTag, "");
   while (true) {
-    if (!ReceiveUnlessInterrupted(&message)) return InterruptStatus();
+    if (!ReceiveUnlessInterrupted(&message)) {
+      RemoveEmptyWorkRoot(scan.out_dir);
+      return InterruptStatus();
+    }
     if (message.tag == kQuitTag) return 0;
     ResultMessage result;
     if (message.tag != kCellTag || !ReadCellName(message.text, &result.id) || !geometry.Contains(result.id)) {
@@ -90,6 +94,10 @@ int RunCellWorker(int rank, const CellProver& prover) {
     }
     result.end = ProveScanCell(geometry, settings, result.id, scan.prover_jobs, &result.record, &result.why);
     SendToRank(0, kResultTag, EncodeResult(result));
-    if (result.end == ScanEnd::kInterrupted) return InterruptStatus();
+    if (result.end == ScanEnd::kInterrupted) {
+      // Rank 0 may have stopped before this cell's folder was gone.
+      RemoveEmptyWorkRoot(scan.out_dir);
+      return InterruptStatus();
+    }
   }
 }

@@ -52,6 +52,7 @@ pid_t Start(int ranks, const std::vector<std::string>& args, int delay_ms = 0,
     setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
     setenv("PENDULUM_SCAN_FAKE_DELAY_MS", std::to_string(delay_ms).c_str(), 1);
     setenv("PENDULUM_SCAN_FAKE_PID_DIR", "pids", 1);
+    setenv("PENDULUM_SCAN_STATUS_FILE", "status.txt", 1);
     if (!freopen("/dev/null", "r", stdin) || !freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) {
       _exit(99);
     }
@@ -71,7 +72,19 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
 }
 
-int RunToEnd(int ranks, const std::vector<std::string>& args) { return Wait(Start(ranks, args)); }
+// The scan's status: the one-process program's exit status, or what the MPI
+// program wrote to its status file after an mpirun that ended as an ordinary
+// run does (status 0, without Open MPI's banner of a failed job).
+int RunToEnd(int ranks, const std::vector<std::string>& args) {
+  std::filesystem::remove("status.txt");
+  const int status = Wait(Start(ranks, args));
+  if (ranks == 0) return status;
+  EXPECT_EQ(status, 0) << Slurp("err.txt");
+  EXPECT_EQ(Slurp("err.txt").find("non-zero exit code"), std::string::npos) << Slurp("err.txt");
+  int scan_status = -1;
+  std::ifstream("status.txt") >> scan_status;
+  return scan_status;
+}
 
 // The journal's cell lines without their times (and so without their CRC),
 // in a set: journal order depends on which rank finishes first.
@@ -148,13 +161,15 @@ TEST_F(MpiScan, AResumedScanOverRanksFinishesAOneProcessScan) {
 TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
   struct StopCase {
     const char* what;
-    bool kill_a_worker;  // else SIGTERM to mpirun
+    bool kill_a_worker;  // with SIGKILL; else mpirun gets the signal
+    int signal;
     int resume_ranks;    // 0: the one-process program
   };
   const std::vector<StopCase> cases = {
-      {"worker killed, resumed over 2 ranks", true, 2},
-      {"worker killed, resumed in one process", true, 0},
-      {"mpirun interrupted, resumed over 3 ranks", false, 3},
+      {"worker killed, resumed over 2 ranks", true, SIGKILL, 2},
+      {"worker killed, resumed in one process", true, SIGKILL, 0},
+      {"mpirun stopped by SIGTERM, resumed over 3 ranks", false, SIGTERM, 3},
+      {"mpirun interrupted by Ctrl-C, resumed over 2 ranks", false, SIGINT, 2},
   };
   int n = 0;
   for (const StopCase& c : cases) {
@@ -165,8 +180,10 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
     const pid_t worker = RankPid(2);
     ASSERT_NE(worker, 0);
     ASSERT_TRUE(WaitForFinishedCells(out, 20));
-    kill(c.kill_a_worker ? worker : mpirun, c.kill_a_worker ? SIGKILL : SIGTERM);
+    kill(c.kill_a_worker ? worker : mpirun, c.signal);
     EXPECT_NE(Wait(mpirun), 0);
+    // Every rank that stopped removed its cell's work folder, and the last one the empty work/.
+    if (!c.kill_a_worker) EXPECT_FALSE(fs::exists(out + "/work"));
     const std::string err = Slurp("err.txt");
     EXPECT_NE(err.find("cells in progress"), std::string::npos) << err;
     EXPECT_NE(err.find("--resume"), std::string::npos) << err;
