@@ -42,7 +42,10 @@ ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, st
       ->check(CLI::IsMember(StatementNames()));
   app.add_option("--jobs", o.jobs, "Worker threads (0: every core)")->check(CLI::Range(0, kMaxJobs))->default_str("0");
   app.add_option("--out", o.out, "The scan folder")->type_name("DIR")->default_str(o.out);
-  app.add_flag("--resume", o.resume, "Finish the scan in --out without redoing its finished cells");
+  CLI::Option* resume = app.add_flag("--resume", o.resume, "Finish the scan in --out without redoing its finished cells");
+  app.add_flag("--reprove-missing", o.reprove_missing,
+               "With --resume: prove again the proved cells whose certificates are missing")
+      ->needs(resume);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

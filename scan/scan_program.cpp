@@ -18,6 +18,7 @@
 #include "scan/atomic_file.h"
 #include "scan/cell_store.h"
 #include "scan/exact_number.h"
+#include "scan/journal_repair.h"
 #include "scan/scan_display.h"
 #include "scan/scan_report.h"
 
@@ -110,9 +111,10 @@ std::string Describe(const ScanSettingsText& s) {
 // The journal's cells, each checked against the scan: a cell of the scan,
 // once only, reached through its failed parents, its box the one the scan
 // computes, its statements the chosen ones, and for a proved cell every
-// certificate present.
+// certificate present, unless reprove (--reprove-missing) is given: a proved
+// cell with a certificate missing is then left out and put into reprove.
 bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, const JournalContents& journal,
-               ScanCells* cells, std::ostream& err) {
+               ScanCells* cells, std::set<CellId>* reprove, std::ostream& err) {
   const std::string where = (fs::path(out) / kJournal).string();
   for (std::size_t k = 0; k < journal.cells.size(); ++k) {
     const CellRecord& r = journal.cells[k];
@@ -126,13 +128,20 @@ bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, 
     bool same = r.statements.size() == plan.chosen.size();
     for (std::size_t s = 0; same && s < plan.chosen.size(); ++s) same = r.statements[s].name == plan.chosen[s];
     if (!same) return Bad(err, line + " has other statements than the scan");
-    if (r.proved) {
-      for (const std::string& name : plan.chosen) {
-        const fs::path certificate = fs::path(CellFolder(out, r.id)) / (name + ".cert.gz");
-        std::error_code error;
-        if (!fs::is_regular_file(certificate, error)) return Bad(err, line + " is proved but " +
-                                                                          certificate.string() + " is missing");
-      }
+    std::string missing;
+    for (const std::string& name : plan.chosen) {
+      const fs::path certificate = fs::path(CellFolder(out, r.id)) / (name + ".cert.gz");
+      std::error_code error;
+      if (r.proved && missing.empty() && !fs::is_regular_file(certificate, error)) missing = certificate.string();
+    }
+    if (!missing.empty() && reprove == nullptr) {
+      return Bad(err, line + " is proved but " + missing +
+                          " is missing (--resume --reprove-missing proves such cells again)");
+    }
+    if (!missing.empty()) {
+      err << "pendulum_scan: " << missing << " is missing; cell " << CellName(r.id) << " is proved again\n";
+      reprove->insert(r.id);
+      continue;
     }
     (*cells)[r.id] = r;
   }
@@ -197,8 +206,13 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
       return Bad(err, o.out + " holds a scan of other settings (" + Describe(contents.settings) +
                           "); --resume needs the same window, grid, smallest cell and statements");
     }
-    if (!LoadCells(o.out, g, plan, contents, cells, err)) return false;
-    return writer->Open(journal.string(), contents.complete_bytes, &why) || Bad(err, why);
+    std::set<CellId> reprove;
+    if (!LoadCells(o.out, g, plan, contents, cells, o.reprove_missing ? &reprove : nullptr, err)) return false;
+    long keep = contents.complete_bytes;
+    if (!reprove.empty() && !DropJournalLinesOfCells(journal.string(), keep, reprove, &keep, &why)) {
+      return Bad(err, why);
+    }
+    return writer->Open(journal.string(), keep, &why) || Bad(err, why);
   }
   if (o.resume && !never_began) return Bad(err, "--resume: there is no scan journal in " + o.out);
   if (folder_exists && !never_began && !fs::is_empty(o.out, error)) {
