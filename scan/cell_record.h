@@ -21,4 +21,16 @@ struct CellRecord {
   std::vector<StatementResult> statements;  // the chosen ones, in proof order
   std::string first_failed;                 // empty when proved
   std::vector<DoubleBounds> failed_box;     // its open box: angle, velocity[, damping, forcing]
+  // The independent check of its certificates (pendulum_scan --check): ""
+  // when none ended, else "verified" or "rejected".
+  std::string check;
+};
+
+// The end of one cell's independent check: pendulum_check's exit status (0
+// verified) and its wall time.
+struct CheckRecord {
+  CellId id;
+  bool verified = false;
+  int status = 0;
+  double wall_seconds = 0;
 };

@@ -139,6 +139,27 @@ std::string JournalCellLine(const CellRecord& r) {
   return WithJournalCrc(text);
 }
 
+std::string JournalCheckLine(const CheckRecord& c) {
+  return WithJournalCrc("check " + CellName(c.id) + (c.verified ? " verified" : " rejected") + " status " +
+                        std::to_string(c.status) + " wall " + Seconds(c.wall_seconds));
+}
+
+bool ReadJournalCheck(const std::string& line, CheckRecord* c, std::string* why) {
+  std::string body;
+  if (!CheckCrc(line, &body, why)) return false;
+  const std::vector<std::string> t = Split(body, ' ');
+  long status = 0;
+  if (t.size() != 7 || t[0] != "check" || !ReadCellName(t[1], &c->id) || (t[2] != "verified" && t[2] != "rejected") ||
+      t[3] != "status" || !ReadCount(t[4], &status) || status > 255 || t[5] != "wall" ||
+      !ReadSeconds(t[6], &c->wall_seconds)) {
+    return Fail(why, "not a check line");
+  }
+  c->verified = t[2] == "verified";
+  c->status = static_cast<int>(status);
+  if (c->verified != (status == 0)) return Fail(why, "a check whose verdict is not its status");
+  return true;
+}
+
 bool ReadJournalHeader(const std::string& line, ScanSettingsText* s, std::string* why) {
   std::string body;
   if (!CheckCrc(line, &body, why)) return false;
@@ -223,6 +244,7 @@ bool ReadJournal(const std::string& path, JournalContents* contents, std::string
   const std::string text = buffer.str();
   const std::size_t last_end = text.rfind('\n');
   contents->cells.clear();
+  contents->checks.clear();
   contents->complete_bytes = last_end == std::string::npos ? 0 : static_cast<long>(last_end + 1);
   contents->unfinished_tail = static_cast<long>(text.size()) > contents->complete_bytes;
   if (contents->complete_bytes == 0) return Fail(why, "line 1: the journal has no complete header line");
@@ -234,6 +256,12 @@ bool ReadJournal(const std::string& path, JournalContents* contents, std::string
     std::string reason;
     if (number == 1) {
       if (!ReadJournalHeader(line, &contents->settings, &reason)) return Fail(why, "line 1: " + reason);
+      continue;
+    }
+    if (line.rfind("check ", 0) == 0) {
+      CheckRecord check;
+      if (!ReadJournalCheck(line, &check, &reason)) return Fail(why, "line " + std::to_string(number) + ": " + reason);
+      contents->checks.push_back(check);
       continue;
     }
     CellRecord record;

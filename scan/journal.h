@@ -22,6 +22,7 @@ struct ScanSettingsText {
 
 std::string JournalHeaderLine(const ScanSettingsText& settings);  // with "\n"
 std::string JournalCellLine(const CellRecord& record);            // with "\n"
+std::string JournalCheckLine(const CheckRecord& check);           // with "\n"
 // text + " crc " + its CRC-32 + "\n": how every line ends.
 std::string WithJournalCrc(const std::string& text);
 
@@ -29,6 +30,7 @@ std::string WithJournalCrc(const std::string& text);
 // from the format or its CRC does not match.
 bool ReadJournalHeader(const std::string& line, ScanSettingsText* settings, std::string* why);
 bool ReadJournalCell(const std::string& line, CellRecord* record, std::string* why);
+bool ReadJournalCheck(const std::string& line, CheckRecord* check, std::string* why);
 
 // True when the two describe the same scan: equal windows, grid, smallest
 // cell (as exact numbers) and the same statements.
@@ -37,6 +39,7 @@ bool SameScan(const ScanSettingsText& a, const ScanSettingsText& b);
 struct JournalContents {
   ScanSettingsText settings;
   std::vector<CellRecord> cells;  // in journal order
+  std::vector<CheckRecord> checks;  // likewise; each of a cell that ended before it
   long complete_bytes = 0;        // length of the text up to the last line end
   bool unfinished_tail = false;   // text after the last line end (a cell in progress)
 };

@@ -43,6 +43,9 @@ ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, st
   app.add_option("--jobs", o.jobs, "Worker threads (0: every core)")->check(CLI::Range(0, kMaxJobs))->default_str("0");
   app.add_option("--out", o.out, "The scan folder")->type_name("DIR")->default_str(o.out);
   CLI::Option* resume = app.add_flag("--resume", o.resume, "Finish the scan in --out without redoing its finished cells");
+  app.add_flag("--check", o.check,
+               "Verify every proved cell's certificates with pendulum_check (PENDULUM_CHECK_EXE, or the build's "
+               "check/pendulum_check) while the scan goes on");
   app.add_flag("--reprove-missing", o.reprove_missing,
                "With --resume: prove again the proved cells whose certificates are missing")
       ->needs(resume);

@@ -14,6 +14,7 @@ struct ScanOptions {
   int jobs = 0;                   // 0: every core
   std::string out = "scan";
   bool resume = false;
+  bool check = false;  // verify every proved cell with pendulum_check while the scan goes on
   bool reprove_missing = false;  // with resume: prove again the proved cells whose certificates are missing
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "proof/interrupt.h"
 #include "proof/statement_groups.h"
 #include "scan/atomic_file.h"
+#include "scan/cell_checks.h"
 #include "scan/cell_store.h"
 #include "scan/exact_number.h"
 #include "scan/journal_repair.h"
@@ -144,6 +146,14 @@ bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, 
       continue;
     }
     (*cells)[r.id] = r;
+  }
+  for (const CheckRecord& check : journal.checks) {
+    const auto cell = cells->find(check.id);
+    if (cell == cells->end() || !cell->second.proved) {
+      if (reprove != nullptr && reprove->count(check.id) != 0) continue;
+      return Bad(err, where + ": a check of cell " + CellName(check.id) + ", which is not a proved cell of the journal");
+    }
+    cell->second.check = check.verified ? "verified" : "rejected";
   }
   const std::set<CellId> known = KnownCells(g, *cells);
   for (const auto& entry : *cells) {
@@ -280,6 +290,15 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   const auto start = std::chrono::steady_clock::now();
   Plan plan;
   if (!MakePlan(options, &plan, err)) return kScanBadInput;
+  CheckSettings check;
+  if (options.check) {
+    std::string why;
+    check.checker = FindChecker(&why);
+    if (check.checker.empty()) {
+      Bad(err, why);
+      return kScanBadInput;
+    }
+  }
   const ScanGeometry geometry(plan.damping, plan.forcing, plan.settings.n, plan.settings.m, plan.deepest);
   ScanCells cells;
   JournalWriter journal;
@@ -296,13 +315,32 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   settings.cell_workers = prover.reentrant ? jobs : 1;
   settings.prover_jobs = options.jobs;
   settings.observer = &display;
+  // The checkers: a quarter of the jobs as processes, sharing all of them.
+  check.out_dir = options.out;
+  check.processes = std::max(1, jobs / 4);
+  check.threads = std::max(1, jobs / check.processes);
+  std::unique_ptr<CellChecks> checks;
+  CheckingObserver checking(&display, nullptr);
+  if (options.check) {
+    checks = std::make_unique<CellChecks>(check, journal, err);
+    checking = CheckingObserver(&display, checks.get());
+    settings.observer = &checking;
+    for (const auto& entry : cells) {
+      if (entry.second.proved && entry.second.check.empty()) checks->Add(entry.second);
+    }
+  }
   std::string why;
   ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
                                  : RunScanCells(geometry, settings, journal, cells, &why);
   if (end == ScanEnd::kDecided && !journal.Flush(&why)) end = ScanEnd::kWriteFailed;
+  if (end == ScanEnd::kDecided && checks != nullptr) {
+    if (!checks->Wait(&why)) end = InterruptSignal() != 0 ? ScanEnd::kInterrupted : ScanEnd::kWriteFailed;
+    for (const auto& result : checks->Results()) cells[result.first].check = result.second.verified ? "verified" : "rejected";
+    if (end == ScanEnd::kDecided && !journal.Flush(&why)) end = ScanEnd::kWriteFailed;
+  }
+  checks.reset();
   display.Close();
-  std::error_code ignored;
-  fs::remove(fs::path(options.out) / "work", ignored);
+  RemoveEmptyWorkRoot(options.out);
   if (end == ScanEnd::kInterrupted) {
     const int signal = InterruptSignal();
     err << "pendulum_scan: interrupted by " << SignalName(signal) << "; " << cells.size()
@@ -319,15 +357,23 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   summary.settings = plan.settings;
   summary.chosen = plan.chosen;
   summary.geometry = &geometry;
-  summary.cells = &cells;
-  summary.theorem = FindTheorem(geometry, cells);
+  const ScanCells counted = CountedCells(cells);
+  summary.cells = &counted;
+  summary.theorem = FindTheorem(geometry, counted);
   summary.theorem_text = TheoremText(summary.theorem, plan.chosen);
+  summary.verified = EveryProvedCellVerified(counted);
   ScanFacts facts{BuildCommit(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, std::time(nullptr),
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), true};
   if (!WriteReports(options, summary, facts, err)) return kScanBadInput;
   WriteSummaryText(err, options, summary);
+  err << (summary.verified ? "Independently verified: pendulum_check verified the certificates of every proved cell.\n"
+                           : "Not independently verified (pendulum_scan --resume --check, or pendulum_check --scan, "
+                             "verifies it).\n");
   bool all_proved = true;
-  for (const auto& entry : cells) all_proved = all_proved && (entry.second.proved || geometry.CanSplit(entry.first));
+  for (const auto& entry : counted) {
+    const bool split = geometry.CanSplit(entry.first) && entry.second.check != "rejected";
+    all_proved = all_proved && (entry.second.proved || split);
+  }
   return all_proved ? kScanAllProved : kScanSomeNotProved;
 }
 

@@ -56,6 +56,7 @@ void WriteCell(std::ostream& out, const ScanGeometry& g, const CellRecord& r) {
 }  // namespace
 
 std::string CellVerdict(const ScanGeometry& geometry, const CellRecord& record) {
+  if (record.check == "rejected") return "check rejected";
   if (record.proved) return "proved";
   return geometry.CanSplit(record.id) ? "split" : "not proved";
 }
@@ -108,7 +109,8 @@ void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& fac
         << ",\n              \"fine_cells\": [" << s.theorem.cells.col_first << ", " << s.theorem.cells.col_end
         << ", " << s.theorem.cells.row_first << ", " << s.theorem.cells.row_end << "]";
   }
-  out << ",\n              \"text\": " << JsonString(s.theorem_text) << "},\n"
+  out << ",\n              \"text\": " << JsonString(s.theorem_text)
+      << ",\n              \"independently_verified\": " << Bool(s.verified) << "},\n"
       << "  \"cells\": [";
   const char* separator = "\n";
   for (const auto& entry : *s.cells) {

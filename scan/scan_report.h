@@ -28,6 +28,7 @@ struct ScanSummary {
   const ScanCells* cells = nullptr;
   ScanTheorem theorem;
   std::string theorem_text;
+  bool verified = false;  // pendulum_check verified every proved cell (pendulum_scan --check)
 };
 
 // A cell's verdict: "proved", "split" (not proved, its halves were tried) or
