@@ -60,8 +60,7 @@ int MpiScanMain(int argc, char** argv, CellProverSetup prover) {
   // mpirun ends the others.
   bool finalize = true;
   if (rank != 0) {
-    status = RunCellWorker(rank, prover.prove);
-    finalize = status == 0;
+    status = RunCellWorker(rank, prover.prove, &finalize);
   } else {
     std::set<int> lost;
     if (ranks > 1) {
@@ -75,7 +74,7 @@ int MpiScanMain(int argc, char** argv, CellProverSetup prover) {
     }
     status = ScanMain(argc, argv, prover);
     for (int worker = 1; worker < ranks; ++worker) {
-      if (lost.count(worker) == 0) SendToRank(worker, kQuitTag, "");
+      if (lost.count(worker) == 0) SendToRank(worker, kQuitTag, finalize ? "" : kQuitWithoutFinalize);
     }
     ReportStatus(status);
     // Without MPI_Finalize (a rank lost or still proving) the status stays:

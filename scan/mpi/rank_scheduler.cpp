@@ -17,8 +17,8 @@ namespace {
 
 // How long rank 0 waits, after an interrupt, for the workers to abandon
 // their cells (they do within one box).
-constexpr double kStopWaitSeconds = 5;
-constexpr double kStopQuietSeconds = 1;
+constexpr double kStopWaitSeconds = 10;
+constexpr double kStopQuietSeconds = 2;
 
 ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings) {
   ScanMessage scan;
