@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -103,8 +104,11 @@ std::set<std::string> CellLinesWithoutTimes(const std::string& folder) {
 
 // True while the process started as pid runs (an ended one is left to Wait).
 bool Running(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  while (true) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == 0;
+    if (errno != EINTR) return false;
+  }
 }
 
 // The limits below follow the job, not the clock: each wait ends when what it
@@ -194,14 +198,16 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
     fs::remove_all("pids");
     const pid_t mpirun = Start(3, With(kSmall, {"--out", out}), 20);
     const pid_t worker = RankPid(2, mpirun);
-    ASSERT_NE(worker, 0);
+    ASSERT_NE(worker, 0) << Slurp("err.txt");
     ASSERT_TRUE(WaitForFinishedCells(out, 20, mpirun));
     kill(c.target == kWorker ? worker : c.target == kMpirun ? mpirun : -mpirun, c.signal);
     EXPECT_NE(Wait(mpirun), 0);
     // Every rank that stopped removed its cell's work folder, and the last
     // one the empty work/. (mpirun itself stopped gives the ranks 1 s,
     // odls_base_sigkill_timeout, before it kills them.)
-    if (c.target == kJob) EXPECT_FALSE(fs::exists(out + "/work"));
+    if (c.target == kJob) {
+      EXPECT_FALSE(fs::exists(out + "/work"));
+    }
     const std::string err = Slurp("err.txt");
     EXPECT_NE(err.find("cells in progress"), std::string::npos) << err;
     EXPECT_NE(err.find("--resume"), std::string::npos) << err;
@@ -218,7 +224,7 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
 TEST_F(MpiScan, AScanGoesOnWithoutAKilledWorkerWhenMpirunKeepsTheJob) {
   const pid_t mpirun = Start(3, With(kSmall, {"--out", "survived"}), 20, {"--mca", "orte_enable_recovery", "1"});
   const pid_t worker = RankPid(2, mpirun);
-  ASSERT_NE(worker, 0);
+  ASSERT_NE(worker, 0) << Slurp("err.txt");
   ASSERT_TRUE(WaitForFinishedCells("survived", 20, mpirun));
   kill(worker, SIGKILL);
   Wait(mpirun);
