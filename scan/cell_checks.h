@@ -84,13 +84,13 @@ class CellChecks {
   std::thread thread_;
 };
 
-// Passes every finished cell on to next (when not null) and queues the check
-// of each proved one: the observer of a scan run with --check.
+// Passes every finished cell on to next and queues the check of each proved
+// one in checks (either may be null): the observer of a scan run with --check.
 class CheckingObserver : public ScanObserver {
  public:
   CheckingObserver(ScanObserver* next, CellChecks* checks) : next_(next), checks_(checks) {}
   void CellFinished(const CellRecord& record, const ScanProgress& progress) override {
-    if (record.proved) checks_->Add(record);
+    if (record.proved && checks_ != nullptr) checks_->Add(record);
     if (next_ != nullptr) next_->CellFinished(record, progress);
   }
 

@@ -320,10 +320,9 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   check.processes = std::max(1, jobs / 4);
   check.threads = std::max(1, jobs / check.processes);
   std::unique_ptr<CellChecks> checks;
-  CheckingObserver checking(&display, nullptr);
-  if (options.check) {
-    checks = std::make_unique<CellChecks>(check, journal, err);
-    checking = CheckingObserver(&display, checks.get());
+  if (options.check) checks = std::make_unique<CellChecks>(check, journal, err);
+  CheckingObserver checking(&display, checks.get());
+  if (checks != nullptr) {
     settings.observer = &checking;
     for (const auto& entry : cells) {
       if (entry.second.proved && entry.second.check.empty()) checks->Add(entry.second);
