@@ -115,7 +115,7 @@ bool Running(pid_t pid) {
 // waits for happened or mpirun ended, and only a cap of minutes (a hung job)
 // stops it otherwise, so that a machine loaded far beyond its cores only
 // makes them slower.
-constexpr int kCapMs = 240000;
+constexpr int kCapMs = 120000;
 
 // The pid a rank wrote, waiting for it while mpirun runs; 0 if none.
 pid_t RankPid(int rank, pid_t mpirun) {
@@ -181,7 +181,7 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
   enum Target { kWorker, kMpirun, kJob };
   struct StopCase {
     const char* what;
-    Target target;  // kJob: the job's process group, as Ctrl-C on a terminal
+    Target target;  // kJob: mpirun's process group, as Ctrl-C on a terminal (each rank has its own)
     int signal;
     int resume_ranks;  // 0: the one-process program
   };
