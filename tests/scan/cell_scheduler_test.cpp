@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "scan/cell_scheduler.h"
@@ -97,24 +99,31 @@ TEST_F(Scheduler, CellsFinishedBeforeAreNotHandedOutAndTheirFailedOnesHalvesAre)
 // milliseconds: the threads it was given, and the threads in use at once.
 struct ThreadUse {
   std::mutex mutex;
+  std::condition_variable changed;
   int in_use = 0, most_in_use = 0, most_cells_at_once = 0, cells_at_once = 0;
+  bool gave_up = false;  // one wait ran out: the others do not wait
   std::vector<int> jobs;
 };
 
-ScanEnd RunWithThreads(const ScanGeometry& geometry, int threads, ThreadUse* use) {
+// The first cells wait until want of them are in progress at once (30 s at
+// most, once), so that a busy machine does not decide whether they overlap.
+ScanEnd RunWithThreads(const ScanGeometry& geometry, int threads, int want, ThreadUse* use) {
   ScanRunSettings settings;
   settings.out_dir = "s";
   settings.chosen = {"Cond11", "Cond12"};
   settings.only = {"Cond11", "Cond12"};
   settings.cell_workers = threads;
   settings.prover_jobs = threads;  // as the program sets it from --jobs
-  settings.prover = [use](const CellRequest& request) {
+  settings.prover = [use, want](const CellRequest& request) {
     {
-      const std::lock_guard<std::mutex> lock(use->mutex);
+      std::unique_lock<std::mutex> lock(use->mutex);
       use->jobs.push_back(request.jobs);
       use->in_use += request.jobs;
       use->most_in_use = std::max(use->most_in_use, use->in_use);
       use->most_cells_at_once = std::max(use->most_cells_at_once, ++use->cells_at_once);
+      use->changed.notify_all();
+      const auto enough = [use, want] { return use->most_cells_at_once >= want || use->gave_up; };
+      if (!use->changed.wait_for(lock, std::chrono::seconds(30), enough)) use->gave_up = true;
     }
     const CellOutcome outcome = fake::ProveCell(request, 5);
     const std::lock_guard<std::mutex> lock(use->mutex);
@@ -147,7 +156,7 @@ TEST_F(Scheduler, TheCellsInProgressShareTheThreads) {
     std::filesystem::remove_all("s");
     ThreadUse use;
     const ScanGeometry geometry({c_lo, c_hi}, {a_lo, a_hi}, c.n, c.m, c.deepest);
-    ASSERT_EQ(RunWithThreads(geometry, c.threads, &use), ScanEnd::kDecided);
+    ASSERT_EQ(RunWithThreads(geometry, c.threads, c.most_cells_at_least, &use), ScanEnd::kDecided);
     EXPECT_LE(use.most_in_use, c.threads);
     EXPECT_GE(use.most_cells_at_once, c.most_cells_at_least);
     EXPECT_GE(*std::max_element(use.jobs.begin(), use.jobs.end()), c.widest_request);
