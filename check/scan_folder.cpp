@@ -230,6 +230,9 @@ ScanJournal ReadScanJournal(const std::string& dir) {
       journal.ok = true;
       continue;
     }
+    // The scan's record of its own checks (pendulum_scan --check) says
+    // nothing this checker relies on.
+    if (line.rfind("check ", 0) == 0) continue;
     ScanCellLine cell;
     cell.line = number;
     cell.damaged = !ReadCellLine(line, journal.header, &cell, &cell.why);

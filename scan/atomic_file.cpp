@@ -43,6 +43,17 @@ bool SyncFolder(const std::string& folder, std::string* why) {
   return ok || Fail(why, "synchronise the folder", folder, error);
 }
 
+bool WriteFileSynchronised(const std::string& path, const std::string& data, std::string* why) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(why, "create", path, errno);
+  if (!WriteAll(fd, data) || fsync(fd) != 0) {
+    const int error = errno;
+    close(fd);
+    return Fail(why, "write", path, error);
+  }
+  return close(fd) == 0 || Fail(why, "write", path, errno);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* why) {
   const std::string temp = path + ".partial-" + std::to_string(getpid());
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -65,7 +76,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
 std::string Gzip(const std::string& data) {
   z_stream stream{};
   // windowBits 15 + 16: the gzip wrapper, so that gunzip reads the files.
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  // zlib's default level: on certificates three times as fast as the best
+  // and about 7 % larger.
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
   std::string out(deflateBound(&stream, data.size()), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   stream.avail_in = static_cast<uInt>(data.size());

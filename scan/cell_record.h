@@ -27,7 +27,19 @@ struct CellRecord {
   // Condition surely holds and whose images surely hold a counterexample.
   std::string refuted;
   std::vector<DoubleBounds> witness;
+  // The independent check of its certificates (pendulum_scan --check): ""
+  // when none ended, else "verified" or "rejected".
+  std::string check;
 
   // Proved or refuted: the cell is not split.
   bool Decided() const { return proved || !refuted.empty(); }
+};
+
+// The end of one cell's independent check: pendulum_check's exit status (0
+// verified) and its wall time.
+struct CheckRecord {
+  CellId id;
+  bool verified = false;
+  int status = 0;
+  double wall_seconds = 0;
 };

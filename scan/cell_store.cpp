@@ -1,13 +1,44 @@
 #include "scan/cell_store.h"
 
-#include <fstream>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "scan/atomic_file.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kRefutation[] = ".refutation";
+
+// The names of the NAME.refutation files in folder, sorted.
+std::vector<std::string> Refutations(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().extension() == kRefutation) names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Work/NAME + ending compressed into partial/NAME + ending + ".gz".
+bool StoreOne(const std::string& work, const std::string& partial, const std::string& file_name, std::string* why) {
+  const std::string source = (fs::path(work) / file_name).string();
+  std::ifstream in(source, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || text.str().empty()) {
+    *why = "the prover left no file " + source;
+    return false;
+  }
+  return WriteFileSynchronised((fs::path(partial) / (file_name + ".gz")).string(), Gzip(text.str()), why);
+}
+
+}  // namespace
 
 std::string CellFolder(const std::string& out_dir, const CellId& id) {
   return (fs::path(out_dir) / "cells" / CellName(id)).string();
@@ -34,15 +65,16 @@ void RemoveWorkFolder(const std::string& out_dir, const CellId& id) {
   fs::remove_all(WorkFolder(out_dir, id), error);
 }
 
-bool StoreCertificates(const std::string& out_dir, const CellId& id, const std::vector<std::string>& names,
-                       std::string* why) {
-  std::vector<std::string> files;
-  for (const std::string& name : names) files.push_back(name + ".cert");
-  return StoreCellFiles(out_dir, id, files, why);
+void RemoveEmptyWorkRoot(const std::string& out_dir) {
+  std::error_code error;
+  fs::remove(fs::path(out_dir) / "work", error);  // fails, harmlessly, unless empty
 }
 
-bool StoreCellFiles(const std::string& out_dir, const CellId& id, const std::vector<std::string>& files,
+bool StoreCellFiles(const std::string& out_dir, const CellId& id, const std::vector<std::string>& certificates,
                     std::string* why) {
+  const std::string work = WorkFolder(out_dir, id);
+  const std::vector<std::string> refutations = Refutations(work);
+  if (certificates.empty() && refutations.empty()) return true;
   const std::string final_folder = CellFolder(out_dir, id), partial = final_folder + ".partial";
   std::error_code error;
   fs::remove_all(partial, error);
@@ -51,19 +83,13 @@ bool StoreCellFiles(const std::string& out_dir, const CellId& id, const std::vec
     *why = "cannot create " + partial + ": " + error.message();
     return false;
   }
-  for (const std::string& file : files) {
-    const std::string source = (fs::path(WorkFolder(out_dir, id)) / file).string();
-    std::ifstream in(source, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || text.str().empty()) {
-      *why = "the prover left no " + source;
-      return false;
-    }
-    if (!WriteFileAtomically((fs::path(partial) / (file + ".gz")).string(), Gzip(text.str()), why)) {
-      return false;
-    }
+  for (const std::string& name : certificates) {
+    if (!StoreOne(work, partial, name + ".cert", why)) return false;
   }
+  for (const std::string& name : refutations) {
+    if (!StoreOne(work, partial, name + kRefutation, why)) return false;
+  }
+  if (!SyncFolder(partial, why)) return false;
   fs::remove_all(final_folder, error);
   fs::rename(partial, final_folder, error);
   if (error) {

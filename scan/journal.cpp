@@ -145,6 +145,27 @@ std::string JournalCellLine(const CellRecord& r) {
   return WithJournalCrc(text);
 }
 
+std::string JournalCheckLine(const CheckRecord& c) {
+  return WithJournalCrc("check " + CellName(c.id) + (c.verified ? " verified" : " rejected") + " status " +
+                        std::to_string(c.status) + " wall " + Seconds(c.wall_seconds));
+}
+
+bool ReadJournalCheck(const std::string& line, CheckRecord* c, std::string* why) {
+  std::string body;
+  if (!CheckCrc(line, &body, why)) return false;
+  const std::vector<std::string> t = Split(body, ' ');
+  long status = 0;
+  if (t.size() != 7 || t[0] != "check" || !ReadCellName(t[1], &c->id) || (t[2] != "verified" && t[2] != "rejected") ||
+      t[3] != "status" || !ReadCount(t[4], &status) || status > 255 || t[5] != "wall" ||
+      !ReadSeconds(t[6], &c->wall_seconds)) {
+    return Fail(why, "not a check line");
+  }
+  c->verified = t[2] == "verified";
+  c->status = static_cast<int>(status);
+  if (c->verified != (status == 0)) return Fail(why, "a check whose verdict is not its status");
+  return true;
+}
+
 bool ReadJournalHeader(const std::string& line, ScanSettingsText* s, std::string* why, int* version) {
   std::string body;
   if (!CheckCrc(line, &body, why)) return false;
@@ -253,6 +274,7 @@ bool ReadJournal(const std::string& path, JournalContents* contents, std::string
   const std::string text = buffer.str();
   const std::size_t last_end = text.rfind('\n');
   contents->cells.clear();
+  contents->checks.clear();
   contents->complete_bytes = last_end == std::string::npos ? 0 : static_cast<long>(last_end + 1);
   contents->unfinished_tail = static_cast<long>(text.size()) > contents->complete_bytes;
   if (contents->complete_bytes == 0) return Fail(why, "line 1: the journal has no complete header line");
@@ -266,6 +288,12 @@ bool ReadJournal(const std::string& path, JournalContents* contents, std::string
       if (!ReadJournalHeader(line, &contents->settings, &reason, &contents->version)) {
         return Fail(why, "line 1: " + reason);
       }
+      continue;
+    }
+    if (line.rfind("check ", 0) == 0) {
+      CheckRecord check;
+      if (!ReadJournalCheck(line, &check, &reason)) return Fail(why, "line " + std::to_string(number) + ": " + reason);
+      contents->checks.push_back(check);
       continue;
     }
     CellRecord record;
@@ -292,36 +320,5 @@ bool UpgradeJournal(const std::string& path, const ScanSettingsText& settings, J
   contents->complete_bytes = static_cast<long>(upgraded.size());
   contents->unfinished_tail = false;
   contents->version = kJournalVersion;
-  return true;
-}
-
-JournalWriter::~JournalWriter() {
-  if (fd_ >= 0) close(fd_);
-}
-
-bool JournalWriter::Open(const std::string& path, long keep_bytes, std::string* why) {
-  path_ = path;
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd_ < 0) return Fail(why, "cannot open " + path + ": " + std::strerror(errno));
-  if (ftruncate(fd_, keep_bytes) != 0 || fsync(fd_) != 0) {
-    return Fail(why, "cannot cut " + path + " to its complete lines: " + std::strerror(errno));
-  }
-  return true;
-}
-
-bool JournalWriter::Append(const std::string& line, std::string* why) {
-  const char* data = line.data();
-  std::size_t left = line.size();
-  while (left > 0) {
-    const ssize_t written = write(fd_, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return Fail(why, "cannot write " + path_ + ": " + std::strerror(written < 0 ? errno : ENOSPC));
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  int synced;
-  while ((synced = fsync(fd_)) != 0 && errno == EINTR) {
-  }
-  if (synced != 0) return Fail(why, "cannot synchronise " + path_ + ": " + std::strerror(errno));
   return true;
 }

@@ -1,6 +1,6 @@
 // The scan's journal: a header line with the scan's settings, then one line
-// per finished cell, each appended and synchronised to the disk as the cell
-// ends (format in docs/scan.md). Every line ends with a CRC-32 of the text
+// per finished cell, each appended as the cell ends (JournalWriter; format in
+// docs/scan.md). Every line ends with a CRC-32 of the text
 // before it, so a damaged line is recognised; a last line without its line
 // end is what a crash while appending leaves, and stands for a cell that was
 // still in progress.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scan/cell_record.h"
+#include "scan/journal_writer.h"
 
 // What a scan is, as far as resuming it must agree.
 struct ScanSettingsText {
@@ -26,6 +27,7 @@ constexpr int kJournalVersion = 2;
 
 std::string JournalHeaderLine(const ScanSettingsText& settings);  // with "\n"
 std::string JournalCellLine(const CellRecord& record);            // with "\n"
+std::string JournalCheckLine(const CheckRecord& check);           // with "\n"
 // text + " crc " + its CRC-32 + "\n": how every line ends.
 std::string WithJournalCrc(const std::string& text);
 
@@ -34,6 +36,7 @@ std::string WithJournalCrc(const std::string& text);
 // ReadJournalHeader gives the header's version in *version when not null.
 bool ReadJournalHeader(const std::string& line, ScanSettingsText* settings, std::string* why, int* version = nullptr);
 bool ReadJournalCell(const std::string& line, CellRecord* record, std::string* why);
+bool ReadJournalCheck(const std::string& line, CheckRecord* check, std::string* why);
 
 // True when the two describe the same scan: equal windows, grid, smallest
 // cell (as exact numbers), the same statements and the same every-statement.
@@ -43,6 +46,7 @@ struct JournalContents {
   ScanSettingsText settings;
   int version = kJournalVersion;
   std::vector<CellRecord> cells;  // in journal order
+  std::vector<CheckRecord> checks;  // likewise; each of a cell that ended before it
   long complete_bytes = 0;        // length of the text up to the last line end
   bool unfinished_tail = false;   // text after the last line end (a cell in progress)
 };
@@ -58,22 +62,3 @@ bool ReadJournal(const std::string& path, JournalContents* contents, std::string
 // file is then as before.
 bool UpgradeJournal(const std::string& path, const ScanSettingsText& settings, JournalContents* contents,
                     std::string* why);
-
-// Appends lines, each written completely and synchronised before Append
-// returns.
-class JournalWriter {
- public:
-  JournalWriter() = default;
-  JournalWriter(const JournalWriter&) = delete;
-  JournalWriter& operator=(const JournalWriter&) = delete;
-  ~JournalWriter();
-
-  // Opens path for appending after cutting it to keep_bytes (dropping an
-  // unfinished last line); creates it when missing. False with the reason.
-  bool Open(const std::string& path, long keep_bytes, std::string* why);
-  bool Append(const std::string& line, std::string* why);
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};

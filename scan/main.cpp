@@ -3,7 +3,7 @@
 #include "scan/scan_program.h"
 
 int main(int argc, char** argv) {
-  // ProveCell proves one cell at a time on every worker (it runs the
-  // program's one bisection, which is not reentrant).
-  return ScanMain(argc, argv, CellProverSetup{ProveCell, false});
+  // ProveCell may prove several cells at once: its solver objects are the
+  // calling thread's own.
+  return ScanMain(argc, argv, CellProverSetup{ProveCell, true});
 }

@@ -65,11 +65,17 @@ ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, st
       ->check(option_grammar::NotAnOption())
       ->type_name("DIR")
       ->default_str(o.out);
-  app.add_flag("--resume", o.resume,
+  CLI::Option* resume = app.add_flag("--resume", o.resume,
                "Finish the scan in --out without redoing its finished cells; settings not given are the journal's");
   app.add_flag("--estimate", o.estimate,
                "Print the expected number of cells and time (from a few sample cells, or from the journal in "
                "--out) and stop");
+  app.add_flag("--check", o.check,
+               "Verify every proved cell's certificates with pendulum_check (PENDULUM_CHECK_EXE, or the build's "
+               "check/pendulum_check) while the scan goes on");
+  app.add_flag("--reprove-missing", o.reprove_missing,
+               "With --resume: prove again the proved cells whose certificates are missing")
+      ->needs(resume);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -25,6 +25,8 @@ struct ScanOptions {
   // "--grid", "--min-cell", "--only", "--every-statement"); --resume takes the
   // others from the journal.
   std::set<std::string> given;
+  bool check = false;  // verify every proved cell with pendulum_check while the scan goes on
+  bool reprove_missing = false;  // with resume: prove again the proved cells whose certificates are missing
 };
 
 struct ParsedScanCommandLine {

@@ -76,7 +76,7 @@ bool MeasureSampleCells(const ScanGeometry& g, const ScanRunSettings& settings, 
     // through the middle to the upper right.
     const CellId id{0, (2 * s + 1) * g.columns() / (2 * count), (2 * s + 1) * g.rows() / (2 * count)};
     CellRecord record;
-    ok = ProveScanCell(g, sample, id, &record, why) == ScanEnd::kDecided;
+    ok = ProveScanCell(g, sample, id, sample.prover_jobs, &record, why) == ScanEnd::kDecided;
     if (ok) AddMeasuredCell(input, record, !record.Decided() && g.CanSplit(id));
     if (!ok && why->empty()) *why = "interrupted";
   }

@@ -16,8 +16,10 @@
 #include "proof/interrupt.h"
 #include "proof/statement_groups.h"
 #include "scan/atomic_file.h"
+#include "scan/cell_checks.h"
 #include "scan/cell_store.h"
 #include "scan/exact_number.h"
+#include "scan/journal_repair.h"
 #include "scan/scan_display.h"
 #include "scan/scan_estimate.h"
 #include "scan/scan_region.h"
@@ -139,9 +141,11 @@ ScanOptions WithJournalSettings(ScanOptions o) {
 // The journal's cells, each checked against the scan: a cell of the scan,
 // once only, reached through its failed parents, its box the one the scan
 // computes, its statements the chosen ones, and for a proved cell every
-// certificate present.
+// certificate (a refuted cell its refutation) present, unless reprove
+// (--reprove-missing) is given: a cell with a file missing is then left out
+// and put into reprove.
 bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, const JournalContents& journal,
-               ScanCells* cells, std::ostream& err) {
+               ScanCells* cells, std::set<CellId>* reprove, std::ostream& err) {
   const std::string where = (fs::path(out) / kJournal).string();
   for (std::size_t k = 0; k < journal.cells.size(); ++k) {
     const CellRecord& r = journal.cells[k];
@@ -161,14 +165,30 @@ bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, 
     } else if (!r.refuted.empty()) {
       files.push_back(r.refuted + ".refutation.gz");
     }
+    std::string missing;
     for (const std::string& file : files) {
       const fs::path path = fs::path(CellFolder(out, r.id)) / file;
       std::error_code error;
-      if (!fs::is_regular_file(path, error)) {
-        return Bad(err, line + " is " + (r.proved ? "proved" : "refuted") + " but " + path.string() + " is missing");
-      }
+      if (missing.empty() && !fs::is_regular_file(path, error)) missing = path.string();
+    }
+    if (!missing.empty() && reprove == nullptr) {
+      return Bad(err, line + " is " + (r.proved ? "proved" : "refuted") + " but " + missing +
+                          " is missing (--resume --reprove-missing proves such cells again)");
+    }
+    if (!missing.empty()) {
+      err << "pendulum_scan: " << missing << " is missing; cell " << CellName(r.id) << " is proved again\n";
+      reprove->insert(r.id);
+      continue;
     }
     (*cells)[r.id] = r;
+  }
+  for (const CheckRecord& check : journal.checks) {
+    const auto cell = cells->find(check.id);
+    if (cell == cells->end() || !cell->second.proved) {
+      if (reprove != nullptr && reprove->count(check.id) != 0) continue;
+      return Bad(err, where + ": a check of cell " + CellName(check.id) + ", which is not a proved cell of the journal");
+    }
+    cell->second.check = check.verified ? "verified" : "rejected";
   }
   const std::set<CellId> known = KnownCells(g, *cells);
   for (const auto& entry : *cells) {
@@ -234,13 +254,18 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, Plan* plan, Sca
       return Bad(err, o.out + " holds a scan of other settings (" + Describe(contents.settings) +
                           "); --resume needs the same window, grid, smallest cell and statements");
     }
-    if (!LoadCells(o.out, g, *plan, contents, cells, err)) return false;
+    std::set<CellId> reprove;
+    if (!LoadCells(o.out, g, *plan, contents, cells, o.reprove_missing ? &reprove : nullptr, err)) return false;
     // The same values in other words: the scan keeps the journal's.
     plan->settings = contents.settings;
     if (contents.version != kJournalVersion && !UpgradeJournal(journal.string(), contents.settings, &contents, &why)) {
       return Bad(err, why);
     }
-    return writer->Open(journal.string(), contents.complete_bytes, &why) || Bad(err, why);
+    long keep = contents.complete_bytes;
+    if (!reprove.empty() && !DropJournalLinesOfCells(journal.string(), keep, reprove, &keep, &why)) {
+      return Bad(err, why);
+    }
+    return writer->Open(journal.string(), keep, &why) || Bad(err, why);
   }
   if (o.resume && !never_began) return Bad(err, "--resume: there is no scan journal in " + o.out);
   if (folder_exists && !never_began && !fs::is_empty(o.out, error)) {
@@ -248,7 +273,8 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, Plan* plan, Sca
   }
   fs::create_directories(fs::path(o.out) / "cells", error);
   if (error) return Bad(err, "cannot create " + o.out + ": " + error.message());
-  return (writer->Open(journal.string(), 0, &why) && writer->Append(JournalHeaderLine(plan->settings), &why)) ||
+  return (writer->Open(journal.string(), 0, &why) && writer->Append(JournalHeaderLine(plan->settings), &why) &&
+          writer->Flush(&why)) ||
          Bad(err, why);
 }
 
@@ -276,7 +302,7 @@ ScanRunSettings RunSettingsOf(const ScanOptions& options, const Plan& plan, cons
   settings.prover = prover.prove;
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   settings.cell_workers = prover.reentrant ? jobs : 1;
-  settings.prover_jobs = prover.reentrant ? 1 : options.jobs;
+  settings.prover_jobs = options.jobs;
   settings.every_statement = plan.settings.every_statement;
   return settings;
 }
@@ -319,6 +345,15 @@ int RunScanProgram(const ScanOptions& given, const CellProverSetup& prover, std:
   if (!MakePlan(options, &plan, err)) return kScanBadInput;
   const ScanGeometry geometry(plan.damping, plan.forcing, plan.settings.n, plan.settings.m, plan.deepest);
   if (options.estimate) return RunEstimate(options, plan, geometry, prover, out, err);
+  CheckSettings check;
+  if (options.check) {
+    std::string why;
+    check.checker = FindChecker(&why);
+    if (check.checker.empty()) {
+      Bad(err, why);
+      return kScanBadInput;
+    }
+  }
   ScanCells cells;
   JournalWriter journal;
   if (!OpenScanFolder(options, geometry, &plan, &cells, &journal, err)) return kScanBadInput;
@@ -329,12 +364,31 @@ int RunScanProgram(const ScanOptions& given, const CellProverSetup& prover, std:
                 ProvedShare(geometry, cells));
   ScanRunSettings settings = RunSettingsOf(options, plan, prover);
   settings.observer = &display;
+  // The checkers: a quarter of the jobs as processes, sharing all of them.
+  check.out_dir = options.out;
+  check.processes = std::max(1, settings.cell_workers / 4);
+  check.threads = std::max(1, settings.cell_workers / check.processes);
+  std::unique_ptr<CellChecks> checks;
+  if (options.check) checks = std::make_unique<CellChecks>(check, journal, err);
+  CheckingObserver checking(&display, checks.get());
+  if (checks != nullptr) {
+    settings.observer = &checking;
+    for (const auto& entry : cells) {
+      if (entry.second.proved && entry.second.check.empty()) checks->Add(entry.second);
+    }
+  }
   std::string why;
-  const ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
-                                       : RunScanCells(geometry, settings, journal, cells, &why);
+  ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
+                                 : RunScanCells(geometry, settings, journal, cells, &why);
+  if (end == ScanEnd::kDecided && !journal.Flush(&why)) end = ScanEnd::kWriteFailed;
+  if (end == ScanEnd::kDecided && checks != nullptr) {
+    if (!checks->Wait(&why)) end = InterruptSignal() != 0 ? ScanEnd::kInterrupted : ScanEnd::kWriteFailed;
+    for (const auto& result : checks->Results()) cells[result.first].check = result.second.verified ? "verified" : "rejected";
+    if (end == ScanEnd::kDecided && !journal.Flush(&why)) end = ScanEnd::kWriteFailed;
+  }
+  checks.reset();
   display.Close();
-  std::error_code ignored;
-  fs::remove(fs::path(options.out) / "work", ignored);
+  RemoveEmptyWorkRoot(options.out);
   if (end == ScanEnd::kInterrupted) {
     const int signal = InterruptSignal();
     err << "pendulum_scan: interrupted by " << SignalName(signal) << "; " << cells.size()
@@ -351,18 +405,28 @@ int RunScanProgram(const ScanOptions& given, const CellProverSetup& prover, std:
   summary.settings = plan.settings;
   summary.chosen = plan.chosen;
   summary.geometry = &geometry;
-  summary.cells = &cells;
-  summary.theorem = FindTheorem(geometry, cells);
+  const ScanCells counted = CountedCells(cells);
+  summary.cells = &counted;
+  summary.theorem = FindTheorem(geometry, counted);
   summary.theorem_text = TheoremText(summary.theorem, plan.chosen);
-  summary.refuted = FindTheorem(geometry, cells, IsRefuted);
-  summary.refuted_text = RefutedText(summary.refuted, geometry, cells);
+  summary.refuted = FindTheorem(geometry, counted, IsRefuted);
+  summary.refuted_text = RefutedText(summary.refuted, geometry, counted);
+  summary.verified = EveryProvedCellVerified(counted);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ScanFacts facts{BuildVersion(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, std::time(nullptr),
                   wall, true};
   if (!WriteReports(options, summary, facts, err)) return kScanBadInput;
   WriteSummaryText(err, options.out, summary, wall);
+  err << (summary.verified ? "Independently verified: pendulum_check verified the certificates of every proved cell.\n"
+                           : "Not independently verified (pendulum_scan --resume --check, or pendulum_check --scan, "
+                             "verifies it).\n");
+  // Every cell is proved or was split into cells that are counted themselves.
   bool all_proved = true;
-  for (const auto& entry : cells) all_proved = all_proved && (entry.second.proved || geometry.CanSplit(entry.first));
+  for (const auto& entry : counted) {
+    const CellRecord& r = entry.second;
+    const bool split = !r.Decided() && geometry.CanSplit(entry.first) && r.check != "rejected";
+    all_proved = all_proved && (r.proved || split);
+  }
   return all_proved ? kScanAllProved : kScanSomeNotProved;
 }
 

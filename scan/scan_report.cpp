@@ -61,6 +61,7 @@ void WriteCell(std::ostream& out, const ScanGeometry& g, const CellRecord& r) {
 }  // namespace
 
 std::string CellVerdict(const ScanGeometry& geometry, const CellRecord& record) {
+  if (record.check == "rejected") return "check rejected";
   if (record.proved) return "proved";
   if (!record.refuted.empty()) return "refuted";
   return geometry.CanSplit(record.id) ? "split" : "undecided";
@@ -134,7 +135,8 @@ void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& fac
         << ",\n              \"fine_cells\": [" << s.theorem.cells.col_first << ", " << s.theorem.cells.col_end
         << ", " << s.theorem.cells.row_first << ", " << s.theorem.cells.row_end << "]";
   }
-  out << ",\n              \"text\": " << JsonString(s.theorem_text) << "},\n"
+  out << ",\n              \"text\": " << JsonString(s.theorem_text)
+      << ",\n              \"independently_verified\": " << Bool(s.verified) << "},\n"
       << "  \"refuted_rectangle\": {\"found\": " << Bool(s.refuted.cells.found);
   if (s.refuted.cells.found) {
     out << ",\n              \"damping\": " << Bounds(s.refuted.damping)

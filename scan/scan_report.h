@@ -31,6 +31,7 @@ struct ScanSummary {
   std::string theorem_text;
   ScanTheorem refuted;       // the largest rectangle of refuted cells
   std::string refuted_text;  // its sentence; empty when no cell was refuted
+  bool verified = false;  // pendulum_check verified every proved cell (pendulum_scan --check)
 };
 
 // A cell's verdict: "proved", "refuted" (a statement shown false for the whole

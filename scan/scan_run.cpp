@@ -1,12 +1,16 @@
 #include "scan/scan_run.h"
 
+#include <time.h>
+
 #include <atomic>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "proof/interrupt.h"
+#include "scan/cell_scheduler.h"
 #include "scan/cell_store.h"
 
 namespace {
@@ -14,18 +18,6 @@ namespace {
 const char* Verdict(StatementVerdict v) {
   return v == StatementVerdict::kProved ? "proved" : v == StatementVerdict::kFailed ? "failed" : "skipped";
 }
-
-// Shared by the workers; every member is guarded by mutex.
-struct Shared {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::set<CellId> pending;
-  int running = 0;
-  bool stop = false;
-  ScanEnd end = ScanEnd::kDecided;
-  std::string why;
-  long done_this_run = 0;
-};
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -44,126 +36,137 @@ class BoxCounter : public StatementObserver {
   std::atomic<long> last_{0};
 };
 
-class Worker {
- public:
-  Worker(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal, ScanCells& cells,
-         Shared& shared)
-      : geometry_(geometry), settings_(settings), journal_(journal), cells_(cells), shared_(shared) {}
-  friend ScanEnd(::ProveScanCell)(const ScanGeometry&, const ScanRunSettings&, const CellId&, CellRecord*,
-                                  std::string*);
+// The certificates a cell keeps: every one of a proved cell; with every
+// statement tried, also those of the statements proved in a cell that is not.
+std::vector<std::string> KeptCertificates(const CellRecord& record, bool every_statement) {
+  std::vector<std::string> names;
+  for (const StatementResult& s : record.statements) {
+    if (s.verdict == "proved" && (record.proved || every_statement)) names.push_back(s.name);
+  }
+  return names;
+}
 
-  void Run() {
-    std::unique_lock<std::mutex> lock(shared_.mutex);
-    while (true) {
-      if (!shared_.stop && InterruptSignal() != 0) Stop(ScanEnd::kInterrupted, "");
-      if (shared_.stop || (shared_.pending.empty() && shared_.running == 0)) break;
-      if (shared_.pending.empty()) {
-        shared_.changed.wait(lock);
-        continue;
-      }
-      const CellId id = *shared_.pending.begin();
-      shared_.pending.erase(shared_.pending.begin());
-      ++shared_.running;
-      lock.unlock();
-      std::string why;
-      CellRecord record;
-      const ScanEnd end = ProveOne(id, &record, &why);
-      lock.lock();
-      --shared_.running;
-      if (end != ScanEnd::kDecided) {
-        Stop(end, why);
-      } else if (!Finish(record, &why)) {
-        Stop(ScanEnd::kWriteFailed, why);
-      }
-      shared_.changed.notify_all();
-    }
-    shared_.changed.notify_all();
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The threads of a one-process scan. Every member but scheduler calls is
+// guarded by mutex_; the cells are proved with the lock released.
+class CellThreads {
+ public:
+  CellThreads(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal, ScanCells& cells)
+      : geometry_(geometry),
+        settings_(settings),
+        scheduler_(geometry, settings, journal, cells),
+        budget_(settings.cell_workers < 1 ? 1 : settings.cell_workers),
+        free_(budget_) {}
+
+  ScanEnd Run(std::string* why) {
+    std::vector<std::thread> threads;
+    for (int k = 1; k < budget_; ++k) threads.emplace_back([this] { Work(); });
+    Work();
+    for (std::thread& t : threads) t.join();
+    *why = why_;
+    return end_;
   }
 
  private:
-  // Called with the lock held.
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      if (!stop_ && InterruptSignal() != 0) Stop(ScanEnd::kInterrupted, "");
+      if (stop_ || scheduler_.Done()) break;
+      CellId id;
+      if (free_ == 0 || !scheduler_.Take(&id)) {
+        changed_.wait(lock);
+        continue;
+      }
+      const int threads = ThreadsForTakenCell();
+      free_ -= threads;
+      lock.unlock();
+      std::string why;
+      CellRecord record;
+      const int jobs = budget_ == 1 ? settings_.prover_jobs : threads;
+      const ScanEnd end = ProveScanCell(geometry_, settings_, id, jobs, &record, &why);
+      lock.lock();
+      free_ += threads;
+      if (threads > 1) wide_running_ = false;
+      if (end != ScanEnd::kDecided) {
+        scheduler_.GiveBack(id);
+        Stop(end, why);
+      } else if (!scheduler_.Finish(record, &why)) {
+        scheduler_.GiveBack(id);
+        Stop(ScanEnd::kWriteFailed, why);
+      }
+      changed_.notify_all();
+    }
+    changed_.notify_all();
+  }
+
+  // One thread while at least as many cells wait as threads are free; else
+  // the free threads the waiting cells leave, unless another cell has them.
+  int ThreadsForTakenCell() {
+    const int waiting = static_cast<int>(scheduler_.waiting());
+    if (wide_running_ || free_ - waiting <= 1) return 1;
+    wide_running_ = true;
+    return free_ - waiting;
+  }
+
   void Stop(ScanEnd end, const std::string& why) {
-    if (shared_.stop) return;
-    shared_.stop = true;
-    shared_.end = end;
-    shared_.why = why;
-  }
-
-  // Proves the cell and stores its certificates; the lock is not held.
-  ScanEnd ProveOne(const CellId& id, CellRecord* record, std::string* why) {
-    if (!PrepareWorkFolder(settings_.out_dir, id, why)) return ScanEnd::kWriteFailed;
-    CellRequest request;
-    request.parameters = geometry_.Parameters(id);
-    request.only = settings_.only;
-    request.result_dir = WorkFolder(settings_.out_dir, id);
-    request.jobs = settings_.prover_jobs;
-    request.stop_at_failure = !settings_.every_statement;
-    BoxCounter counter(settings_.observer);
-    if (settings_.observer != nullptr) request.observer = &counter;
-    const auto start = std::chrono::steady_clock::now();
-    const CellOutcome outcome = settings_.prover(request);
-    const double wall = Seconds(std::chrono::steady_clock::now() - start);
-    ScanEnd end = ScanEnd::kDecided;
-    if (outcome.interrupted) {
-      end = ScanEnd::kInterrupted;
-    } else if (!outcome.files_complete) {
-      *why = "the prover could not write the certificates of cell " + CellName(id);
-      end = ScanEnd::kWriteFailed;
-    } else {
-      *record = RecordOf(geometry_, id, settings_.chosen, outcome, wall);
-      const std::vector<std::string> files = KeptFiles(*record);
-      if (!files.empty() && !StoreCellFiles(settings_.out_dir, id, files, why)) end = ScanEnd::kWriteFailed;
-    }
-    RemoveWorkFolder(settings_.out_dir, id);
-    return end;
-  }
-
-  // The prover's files a cell keeps: every certificate of a proved cell; the
-  // refutation of a refuted one; with every statement tried, also the
-  // certificate of each statement proved in a cell that is not.
-  std::vector<std::string> KeptFiles(const CellRecord& record) const {
-    std::vector<std::string> files;
-    for (const StatementResult& s : record.statements) {
-      if (s.verdict == "proved" && (record.proved || settings_.every_statement)) files.push_back(s.name + ".cert");
-    }
-    if (!record.refuted.empty()) files.push_back(record.refuted + ".refutation");
-    return files;
-  }
-
-  // Journal line, then the cell counts as finished. Called with the lock held.
-  bool Finish(const CellRecord& record, std::string* why) {
-    if (!journal_.Append(JournalCellLine(record), why)) return false;
-    cells_[record.id] = record;
-    if (!record.Decided() && geometry_.CanSplit(record.id)) {
-      for (const CellId& child : geometry_.Children(record.id)) shared_.pending.insert(child);
-    }
-    ++shared_.done_this_run;
-    if (settings_.observer != nullptr) {
-      ScanProgress progress;
-      progress.done = static_cast<long>(cells_.size());
-      progress.known = progress.done + static_cast<long>(shared_.pending.size()) + shared_.running;
-      progress.proved_share = ProvedShare(geometry_, cells_);
-      progress.done_this_run = shared_.done_this_run;
-      settings_.observer->CellFinished(record, progress);
-    }
-    return true;
+    if (stop_) return;
+    stop_ = true;
+    end_ = end;
+    why_ = why;
   }
 
   const ScanGeometry& geometry_;
   const ScanRunSettings& settings_;
-  JournalWriter& journal_;
-  ScanCells& cells_;
-  Shared& shared_;
+  CellScheduler scheduler_;
+  const int budget_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int free_;
+  bool wide_running_ = false;
+  bool stop_ = false;
+  ScanEnd end_ = ScanEnd::kDecided;
+  std::string why_;
 };
 
 }  // namespace
 
-ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& settings, const CellId& id,
+ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& settings, const CellId& id, int jobs,
                       CellRecord* record, std::string* why) {
-  JournalWriter unused_journal;
-  ScanCells unused_cells;
-  Shared unused_shared;
-  return Worker(geometry, settings, unused_journal, unused_cells, unused_shared).ProveOne(id, record, why);
+  if (!PrepareWorkFolder(settings.out_dir, id, why)) return ScanEnd::kWriteFailed;
+  CellRequest request;
+  request.parameters = geometry.Parameters(id);
+  request.only = settings.only;
+  request.result_dir = WorkFolder(settings.out_dir, id);
+  request.jobs = jobs;
+  request.stop_at_failure = !settings.every_statement;
+  BoxCounter counter(settings.observer);
+  if (settings.observer != nullptr) request.observer = &counter;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu_start = ThreadCpuSeconds();
+  const CellOutcome outcome = settings.prover(request);
+  const double cpu = ThreadCpuSeconds() - cpu_start;
+  const double wall = Seconds(std::chrono::steady_clock::now() - start);
+  ScanEnd end = ScanEnd::kDecided;
+  if (outcome.interrupted) {
+    end = ScanEnd::kInterrupted;
+  } else if (!outcome.files_complete) {
+    *why = "the prover could not write the certificates of cell " + CellName(id);
+    end = ScanEnd::kWriteFailed;
+  } else {
+    *record = RecordOf(geometry, id, settings.chosen, outcome, wall);
+    if (jobs == 1) record->cpu_seconds = cpu;
+    if (!StoreCellFiles(settings.out_dir, id, KeptCertificates(*record, settings.every_statement), why)) {
+      end = ScanEnd::kWriteFailed;
+    }
+  }
+  RemoveWorkFolder(settings.out_dir, id);
+  return end;
 }
 
 std::set<CellId> KnownCells(const ScanGeometry& geometry, const ScanCells& finished) {
@@ -181,11 +184,15 @@ std::set<CellId> KnownCells(const ScanGeometry& geometry, const ScanCells& finis
   return known;
 }
 
+double CellShare(const ScanGeometry& geometry, const CellId& id) {
+  const double grid_cells = static_cast<double>(geometry.columns()) * geometry.rows();
+  return 1.0 / (grid_cells * static_cast<double>(1L << (2 * id.level)));
+}
+
 double ProvedShare(const ScanGeometry& geometry, const ScanCells& finished) {
   double share = 0;
-  const double grid_cells = static_cast<double>(geometry.columns()) * geometry.rows();
   for (const auto& entry : finished) {
-    if (entry.second.proved) share += 1.0 / (grid_cells * static_cast<double>(1L << (2 * entry.first.level)));
+    if (entry.second.proved) share += CellShare(geometry, entry.first);
   }
   return share;
 }
@@ -227,16 +234,5 @@ CellRecord RecordOf(const ScanGeometry& geometry, const CellId& id, const std::v
 
 ScanEnd RunScanCells(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal,
                      ScanCells& cells, std::string* why) {
-  Shared shared;
-  for (const CellId& id : KnownCells(geometry, cells)) {
-    if (cells.count(id) == 0) shared.pending.insert(id);
-  }
-  const int workers = settings.cell_workers < 1 ? 1 : settings.cell_workers;
-  std::vector<std::thread> threads;
-  std::vector<Worker> jobs(static_cast<std::size_t>(workers), Worker(geometry, settings, journal, cells, shared));
-  for (int k = 1; k < workers; ++k) threads.emplace_back([&jobs, k] { jobs[k].Run(); });
-  jobs[0].Run();
-  for (std::thread& t : threads) t.join();
-  *why = shared.why;
-  return shared.end;
+  return CellThreads(geometry, settings, journal, cells).Run(why);
 }

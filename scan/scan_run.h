@@ -1,6 +1,7 @@
-// Runs the cells of a scan: every known cell without a result is proved by
-// the cell prover; a cell that is not proved and may still be split makes its
-// four halves known. Finished cells go to the journal as they end.
+// Runs the cells of a scan in one process: every known cell without a result
+// is proved by the cell prover, several at once on threads that share the
+// scan's --jobs (CellScheduler hands them out and ends them); a cell that is
+// not proved and may still be split makes its four halves known.
 #pragma once
 
 #include <functional>
@@ -41,8 +42,10 @@ struct ScanRunSettings {
   std::vector<std::string> chosen;  // statement names in proof order
   std::set<std::string> only;       // as CellRequest::only
   CellProver prover;
-  int prover_jobs = 0;   // CellRequest::jobs
-  int cell_workers = 1;  // cells proved at once; more than one only for a prover that allows it
+  int prover_jobs = 0;   // CellRequest::jobs when cells are proved one at a time (cell_workers 1)
+  // The threads the cells in progress share, each cell proved on one or more
+  // of them; more than one only for a prover that may run several cells at once.
+  int cell_workers = 1;
   bool every_statement = false;  // CellRequest::stop_at_failure = false
   ScanObserver* observer = nullptr;
 };
@@ -53,22 +56,28 @@ enum class ScanEnd { kDecided, kInterrupted, kWriteFailed };
 // the halves of every finished cell that was not proved and can be split.
 std::set<CellId> KnownCells(const ScanGeometry& geometry, const ScanCells& finished);
 
-// The window's area share of the proved finished cells.
+// The window's area share of one cell, and of the proved finished cells.
+double CellShare(const ScanGeometry& geometry, const CellId& id);
 double ProvedShare(const ScanGeometry& geometry, const ScanCells& finished);
 
-// Proves every known unfinished cell, lowest level first (then by index),
-// adding each finished cell to cells and to the journal. Stops without
-// starting another cell at an interrupt (InterruptSignal) or a write failure
-// (why says which). The result of a cell does not depend on cell_workers or
-// prover_jobs, only on its box and the prover.
+// Proves every known unfinished cell in CellScheduler's order, adding each
+// finished cell to cells and to the journal. With cell_workers threads, each
+// waiting cell is handed out on one thread while more cells wait than threads
+// are free; otherwise the last of them gets the free threads (one such cell
+// at a time: the parallel bisection limits its process's threads while it
+// runs). Stops without starting another cell at an interrupt
+// (InterruptSignal) or a write failure (why says which). The result of a
+// cell does not depend on cell_workers or prover_jobs, only on its box and
+// the prover.
 ScanEnd RunScanCells(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal,
                      ScanCells& cells, std::string* why);
 
-// One cell as a worker of RunScanCells proves it: an empty work folder, the
-// prover, the record, the certificates stored when it is proved (kDecided);
-// kInterrupted or kWriteFailed (why says which) otherwise. For schedulers
-// that hand cells to other processes.
-ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& settings, const CellId& id,
+// One cell as a worker proves it, with the prover on jobs threads: an empty
+// work folder, the prover, the record, the certificates stored when it is
+// proved (kDecided); kInterrupted or kWriteFailed (why says which)
+// otherwise. A cell proved on one thread records that thread's processor
+// time (the prover's own clock counts the whole process's).
+ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& settings, const CellId& id, int jobs,
                       CellRecord* record, std::string* why);
 
 // What the prover's outcome says of the cell, with the cell's box and the

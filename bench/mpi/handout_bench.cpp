@@ -5,7 +5,7 @@
 // Each iteration is one cell: rank 0 waits for a result, decodes its journal
 // line, queues four halves, takes the next cell and sends it; every worker
 // has one cell in flight. The second benchmark also appends the journal line
-// (written and synchronised to the disk, as the scan does).
+// (written at once and synchronised to the disk by the journal writer's thread, as the scan does).
 #include <benchmark/benchmark.h>
 #include <mpi.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "scan/journal.h"
-#include "scan/mpi/cell_queue.h"
+#include "scan/cell_queue.h"
 #include "scan/mpi/rank_link.h"
 #include "scan/mpi/rank_messages.h"
 

@@ -3,4 +3,4 @@
 #include "proof/cell_proof.h"
 #include "scan/mpi/mpi_scan_main.h"
 
-int main(int argc, char** argv) { return MpiScanMain(argc, argv, CellProverSetup{ProveCell, false, {}}); }
+int main(int argc, char** argv) { return MpiScanMain(argc, argv, CellProverSetup{ProveCell, true, {}}); }

@@ -2,6 +2,8 @@
 
 #include <mpi.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <set>
 
@@ -9,6 +11,30 @@
 #include "scan/mpi/rank_messages.h"
 #include "scan/mpi/rank_scheduler.h"
 #include "scan/mpi/rank_worker.h"
+
+namespace {
+
+// The scan's status for scripts, written to PENDULUM_SCAN_STATUS_FILE when
+// that is set: mpirun's own status is 0 for every ordinary ending.
+void ReportStatus(int status) {
+  const char* path = std::getenv("PENDULUM_SCAN_STATUS_FILE");
+  if (path != nullptr && path[0] != '\0') std::ofstream(path) << status << "\n";
+}
+
+// Open MPI reads any rank's non-zero status as a failed job ("Primary job
+// terminated normally, but 1 process returned a non-zero exit code"), so an
+// ordinary ending (every cell decided, or bad input, or a file that could not
+// be written) leaves the rank with 0; the status is on standard error and in
+// the status file. An interrupt keeps its 128 + signal.
+int RankStatus(int status) {
+  if (status == 0 || status >= kScanSignalBase) return status;
+  std::cerr << "pendulum_scan_mpi: scan status " << status
+            << (status == kScanSomeNotProved ? " (some cells not proved)" : " (bad input or a file not written)")
+            << "; mpirun's status is 0 for an ordinary ending\n";
+  return 0;
+}
+
+}  // namespace
 
 int MpiScanMain(int argc, char** argv, CellProverSetup prover) {
   int provided = 0;
@@ -20,9 +46,12 @@ int MpiScanMain(int argc, char** argv, CellProverSetup prover) {
   MPI_Comm_size(MPI_COMM_WORLD, &ranks);
 
   if (provided < MPI_THREAD_SERIALIZED) {
-    if (rank == 0) std::cerr << "pendulum_scan_mpi: this MPI does not allow calls from two threads of a rank\n";
+    if (rank == 0) {
+      std::cerr << "pendulum_scan_mpi: this MPI does not allow calls from two threads of a rank\n";
+      ReportStatus(kScanBadInput);
+    }
     MPI_Finalize();
-    return 2;
+    return rank == 0 ? RankStatus(kScanBadInput) : 0;
   }
 
   int status = 0;
@@ -31,8 +60,7 @@ int MpiScanMain(int argc, char** argv, CellProverSetup prover) {
   // mpirun ends the others.
   bool finalize = true;
   if (rank != 0) {
-    status = RunCellWorker(rank, prover.prove);
-    finalize = status == 0;
+    status = RunCellWorker(rank, prover.prove, &finalize);
   } else {
     std::set<int> lost;
     if (ranks > 1) {
@@ -46,8 +74,12 @@ int MpiScanMain(int argc, char** argv, CellProverSetup prover) {
     }
     status = ScanMain(argc, argv, prover);
     for (int worker = 1; worker < ranks; ++worker) {
-      if (lost.count(worker) == 0) SendToRank(worker, kQuitTag, "");
+      if (lost.count(worker) == 0) SendToRank(worker, kQuitTag, finalize ? "" : kQuitWithoutFinalize);
     }
+    ReportStatus(status);
+    // Without MPI_Finalize (a rank lost or still proving) the status stays:
+    // mpirun then ends the ranks that wait in theirs.
+    if (finalize) status = RankStatus(status);
   }
   std::cout.flush();
   std::cerr.flush();

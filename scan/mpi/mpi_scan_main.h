@@ -7,6 +7,9 @@
 
 #include "scan/scan_program.h"
 
-// Initialises and finalises MPI. Rank 0 returns the scan program's status, a
-// worker 0 (or its interrupt status).
+// Initialises and finalises MPI. Rank 0 returns 0 for every ordinary ending
+// of the scan program, all ranks finalised (its status 0, 1 or 2 goes to
+// standard error and to the file PENDULUM_SCAN_STATUS_FILE names, when set),
+// 128 + the signal after an interrupt, and the scan's status when a rank was
+// lost; a worker returns 0 (or its interrupt status).
 int MpiScanMain(int argc, char** argv, CellProverSetup prover);

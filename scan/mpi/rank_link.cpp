@@ -47,3 +47,15 @@ bool ReceiveUnlessInterrupted(RankMessage* message) {
   }
   return false;
 }
+
+bool ReceiveTagWithin(int tag, double seconds, RankMessage* message) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!ReceiveWaiting(message)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    } else if (message->tag == tag) {
+      return true;
+    }
+  }
+  return false;
+}

@@ -22,3 +22,8 @@ bool ReceiveWaiting(RankMessage* message);
 // Receives the next message from any rank, polling every 0.2 ms; false
 // when an interrupt (InterruptSignal) arrived first.
 bool ReceiveUnlessInterrupted(RankMessage* message);
+
+// Receives the next message of the tag from any rank, dropping others and
+// polling every 0.2 ms, for at most seconds (whatever InterruptSignal says);
+// false when none came.
+bool ReceiveTagWithin(int tag, double seconds, RankMessage* message);

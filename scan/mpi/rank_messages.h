@@ -15,11 +15,16 @@
 enum RankTag : int {
   kScanTag = 1,    // rank 0 -> worker: the scan (ScanMessage)
   kCellTag = 2,    // rank 0 -> worker: a cell's name
-  kQuitTag = 3,    // rank 0 -> worker: no more cells; end
+  kQuitTag = 3,    // rank 0 -> worker: no more cells; end (kQuitWithoutFinalize: without MPI_Finalize)
   kReadyTag = 4,   // worker -> rank 0: the scan is known, send a cell
   kResultTag = 5,  // worker -> rank 0: a cell's end (ResultMessage)
   kAliveTag = 6,   // worker -> rank 0: every kAliveInterval while the worker runs
 };
+
+// The text of a kQuitTag message when rank 0 ends without MPI_Finalize (a
+// rank lost, or still proving): MPI_Finalize waits for every rank, so no
+// rank calls it.
+constexpr char kQuitWithoutFinalize[] = "without-finalize";
 
 // A worker says it is alive this often (from a thread of its own, also while
 // it proves); rank 0 takes a worker silent for kSilenceLimit for dead.

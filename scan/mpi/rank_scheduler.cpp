@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "proof/interrupt.h"
-#include "scan/mpi/cell_queue.h"
+#include "scan/cell_scheduler.h"
 #include "scan/mpi/rank_link.h"
 #include "scan/mpi/rank_messages.h"
 
 namespace {
 
-// The parent's wall time, the expected cost of each of its halves.
-double ExpectedSeconds(const CellId& id, const ScanCells& cells) {
-  if (id.level == 0) return 0;
-  const auto parent = cells.find(CellId{id.level - 1, id.i / 2, id.j / 2});
-  return parent == cells.end() ? 0 : parent->second.wall_seconds;
-}
+// How long rank 0 waits, after an interrupt, for the workers to abandon
+// their cells (they do within one box).
+constexpr double kStopWaitSeconds = 10;
+constexpr double kStopQuietSeconds = 2;
 
 ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings) {
   ScanMessage scan;
@@ -40,11 +38,7 @@ ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings
 class Scheduler {
  public:
   Scheduler(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal, ScanCells& cells)
-      : geometry_(geometry), settings_(settings), journal_(journal), cells_(cells) {
-    for (const CellId& id : KnownCells(geometry, cells)) {
-      if (cells.count(id) == 0) queue_.Add(id, ExpectedSeconds(id, cells));
-    }
-  }
+      : geometry_(geometry), settings_(settings), scheduler_(geometry, settings, journal, cells) {}
 
   ScanEnd Run(int ranks, std::ostream& err, std::string* why) {
     const std::string scan = EncodeScan(ScanOf(geometry_, settings_));
@@ -55,8 +49,8 @@ class Scheduler {
       last_heard_[rank] = Clock::now();
     }
     auto last_check = Clock::now();
-    while (!queue_.empty() || !in_progress_.empty()) {
-      if (InterruptSignal() != 0) return Stop(ScanEnd::kInterrupted, "", why);
+    while (!scheduler_.Done()) {
+      if (InterruptSignal() != 0) return Interrupted(why);
       if (Clock::now() - last_check > std::chrono::seconds(1)) {
         last_check = Clock::now();
         DropSilentRanks(err);
@@ -69,13 +63,38 @@ class Scheduler {
         continue;
       }
       const ScanEnd end = Handle(message, why);
+      if (end == ScanEnd::kInterrupted) return Interrupted(why);
       if (end != ScanEnd::kDecided) return end;
     }
     return ScanEnd::kDecided;
   }
 
+  // After an interrupt, which reaches every rank (mpirun and Slurm signal
+  // them all): the workers abandon their cells, remove their work folders and
+  // say so; this waits for that (a cell that ends meanwhile is journaled),
+  // until every cell in progress is answered, or no answer came for
+  // kStopQuietSeconds (a lost rank never answers), at most kStopWaitSeconds.
+  // Once rank 0 ends, mpirun kills the ranks that are left.
+  void AwaitAbandonedCells() {
+    const auto start = Clock::now();
+    auto last_answer = start;
+    std::string ignored;
+    while (!in_progress_.empty() && Clock::now() - start < std::chrono::duration<double>(kStopWaitSeconds) &&
+           Clock::now() - last_answer < std::chrono::duration<double>(kStopQuietSeconds)) {
+      RankMessage message;
+      if (ReceiveWaiting(&message)) {
+        if (message.tag == kResultTag) last_answer = Clock::now();
+        Handle(message, &ignored);
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }
+  }
+
   const std::map<int, CellId>& in_progress() const { return in_progress_; }
-  std::size_t waiting() const { return queue_.size(); }
+  // The cells in progress when the scan stopped at an interrupt.
+  const std::map<int, CellId>& interrupted() const { return interrupted_; }
+  std::size_t waiting() const { return scheduler_.waiting(); }
   const std::set<int>& lost() const { return lost_; }
 
  private:
@@ -91,9 +110,18 @@ class Scheduler {
       if (!DecodeResult(message.text, &result)) {
         return Stop(ScanEnd::kWriteFailed, "rank " + std::to_string(message.source) + " sent a damaged result", why);
       }
-      in_progress_.erase(message.source);
-      if (result.end != ScanEnd::kDecided) return Stop(result.end, result.why, why);
-      if (!Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
+      const auto cell = in_progress_.find(message.source);
+      if (cell == in_progress_.end() || !(cell->second == result.id)) {
+        return Stop(ScanEnd::kWriteFailed,
+                    "rank " + std::to_string(message.source) + " sent the result of a cell it was not given", why);
+      }
+      in_progress_.erase(cell);
+      if (result.end != ScanEnd::kDecided) {
+        scheduler_.GiveBack(result.id);
+        if (stopping_ && result.end == ScanEnd::kInterrupted) return ScanEnd::kDecided;
+        return Stop(result.end, result.why, why);
+      }
+      if (!scheduler_.Finish(result.record, why)) return Stop(ScanEnd::kWriteFailed, *why, why);
     }
     if (message.tag == kResultTag || message.tag == kReadyTag) idle_.push_back(message.source);
     return HandOut(why) ? ScanEnd::kDecided : Stop(ScanEnd::kWriteFailed, *why, why);
@@ -116,12 +144,18 @@ class Scheduler {
       const auto cell = in_progress_.find(rank);
       if (cell != in_progress_.end()) {
         err << "; its cell " << CellName(cell->second) << " goes to another rank";
-        queue_.Add(cell->second, ExpectedSeconds(cell->second, cells_));
+        scheduler_.GiveBack(cell->second);
         in_progress_.erase(cell);
       }
       err << "\n";
       heard = last_heard_.erase(heard);
     }
+  }
+
+  ScanEnd Interrupted(std::string* why) {
+    stopping_ = true;
+    interrupted_ = in_progress_;
+    return Stop(ScanEnd::kInterrupted, "", why);
   }
 
   ScanEnd Stop(ScanEnd end, const std::string& reason, std::string* why) {
@@ -130,10 +164,11 @@ class Scheduler {
   }
 
   bool HandOut(std::string* why) {
-    while (!idle_.empty() && !queue_.empty()) {
+    if (stopping_) return true;
+    CellId id;
+    while (!idle_.empty() && scheduler_.Take(&id)) {
       const int rank = idle_.back();
       idle_.pop_back();
-      const CellId id = queue_.Take();
       if (!SendToRank(rank, kCellTag, CellName(id))) {
         *why = "cannot reach rank " + std::to_string(rank);
         return false;
@@ -143,35 +178,15 @@ class Scheduler {
     return true;
   }
 
-  // Journal line, then the cell counts as finished, as in RunScanCells.
-  bool Finish(const CellRecord& record, std::string* why) {
-    if (!journal_.Append(JournalCellLine(record), why)) return false;
-    cells_[record.id] = record;
-    if (!record.Decided() && geometry_.CanSplit(record.id)) {
-      for (const CellId& child : geometry_.Children(record.id)) queue_.Add(child, record.wall_seconds);
-    }
-    ++done_this_run_;
-    if (settings_.observer != nullptr) {
-      ScanProgress progress;
-      progress.done = static_cast<long>(cells_.size());
-      progress.known = progress.done + static_cast<long>(queue_.size() + in_progress_.size());
-      progress.proved_share = ProvedShare(geometry_, cells_);
-      progress.done_this_run = done_this_run_;
-      settings_.observer->CellFinished(record, progress);
-    }
-    return true;
-  }
-
   const ScanGeometry& geometry_;
   const ScanRunSettings& settings_;
-  JournalWriter& journal_;
-  ScanCells& cells_;
-  CellQueue queue_;
+  CellScheduler scheduler_;
   std::vector<int> idle_;
   std::map<int, CellId> in_progress_;  // by rank
   std::map<int, Clock::time_point> last_heard_;  // of every worker not lost
   std::set<int> lost_;
-  long done_this_run_ = 0;
+  bool stopping_ = false;               // interrupted: no more cells are handed out
+  std::map<int, CellId> interrupted_;  // by rank
 };
 
 }  // namespace
@@ -184,9 +199,11 @@ RankScheduleEnd RunCellsOnRanks(const ScanGeometry& geometry, const ScanRunSetti
   end.cells_abandoned = !scheduler.in_progress().empty();
   end.lost_ranks = scheduler.lost();
   if (end.end != ScanEnd::kDecided) {
-    err << "pendulum_scan_mpi: the scan stopped with " << scheduler.in_progress().size() << " cells in progress";
+    const std::map<int, CellId>& stopped =
+        end.end == ScanEnd::kInterrupted ? scheduler.interrupted() : scheduler.in_progress();
+    err << "pendulum_scan_mpi: the scan stopped with " << stopped.size() << " cells in progress";
     std::string separator = ": ";
-    for (const auto& entry : scheduler.in_progress()) {
+    for (const auto& entry : stopped) {
       err << separator << CellName(entry.second) << " (rank " << entry.first << ")";
       separator = ", ";
     }
@@ -194,6 +211,9 @@ RankScheduleEnd RunCellsOnRanks(const ScanGeometry& geometry, const ScanRunSetti
     if (end.end == ScanEnd::kInterrupted) {
       err << "pendulum_scan_mpi: (mpirun sends SIGTERM to every rank when it is interrupted and when a rank ends "
              "abnormally)\n";
+      err.flush();
+      scheduler.AwaitAbandonedCells();
+      end.cells_abandoned = !scheduler.in_progress().empty();
     }
   }
   return end;

@@ -10,12 +10,14 @@
 #include <thread>
 
 #include "proof/interrupt.h"
+#include "scan/cell_store.h"
 #include "scan/mpi/rank_link.h"
 #include "scan/mpi/rank_messages.h"
 
 namespace {
 
 constexpr int kDamagedMessage = 2;
+constexpr double kQuitWaitSeconds = 10;
 
 int InterruptStatus() { return 128 + (InterruptSignal() == 0 ? SIGINT : InterruptSignal()); }
 
@@ -68,13 +70,30 @@ class AliveSignal {
   std::thread thread_;
 };
 
+int Quit(const RankMessage& message, bool* finalize) {
+  *finalize = message.text != kQuitWithoutFinalize;
+  return 0;
+}
+
+// After an interrupt: the work folder is gone; the rank waits for rank 0's
+// end of the scan (at most kQuitWaitSeconds), so that mpirun, which ends the
+// whole job once one rank ends with another status than 0, lets rank 0 finish
+// the journal and the other workers their folders first.
+int Interrupted(const std::string& out_dir, bool* finalize) {
+  RemoveEmptyWorkRoot(out_dir);
+  RankMessage message;
+  if (ReceiveTagWithin(kQuitTag, kQuitWaitSeconds, &message)) Quit(message, finalize);
+  return InterruptStatus();
+}
+
 }  // namespace
 
-int RunCellWorker(int rank, const CellProver& prover) {
+int RunCellWorker(int rank, const CellProver& prover, bool* finalize) {
+  *finalize = false;
   InstallInterruptHandlers();
   RankMessage message;
   if (!ReceiveUnlessInterrupted(&message)) return InterruptStatus();
-  if (message.tag == kQuitTag) return 0;
+  if (message.tag == kQuitTag) return Quit(message, finalize);
   ScanMessage scan;
   if (message.tag != kScanTag || !DecodeScan(message.text, &scan)) return kDamagedMessage;
   WarnOfFewerCoresThanJobs(rank, scan.prover_jobs);
@@ -83,14 +102,14 @@ int RunCellWorker(int rank, const CellProver& prover) {
   const AliveSignal alive;
   SendToRank(0, kReadyTag, "");
   while (true) {
-    if (!ReceiveUnlessInterrupted(&message)) return InterruptStatus();
-    if (message.tag == kQuitTag) return 0;
+    if (!ReceiveUnlessInterrupted(&message)) return Interrupted(scan.out_dir, finalize);
+    if (message.tag == kQuitTag) return Quit(message, finalize);
     ResultMessage result;
     if (message.tag != kCellTag || !ReadCellName(message.text, &result.id) || !geometry.Contains(result.id)) {
       return kDamagedMessage;
     }
-    result.end = ProveScanCell(geometry, settings, result.id, &result.record, &result.why);
+    result.end = ProveScanCell(geometry, settings, result.id, scan.prover_jobs, &result.record, &result.why);
     SendToRank(0, kResultTag, EncodeResult(result));
-    if (result.end == ScanEnd::kInterrupted) return InterruptStatus();
+    if (result.end == ScanEnd::kInterrupted) return Interrupted(scan.out_dir, finalize);
   }
 }

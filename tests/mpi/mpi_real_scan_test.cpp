@@ -26,6 +26,7 @@ int RunToEnd(const std::vector<std::string>& command) {
   if (pid == 0) {
     setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
     setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
+    setenv("PENDULUM_SCAN_STATUS_FILE", "status.txt", 1);
     if (!freopen("/dev/null", "r", stdin) || !freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) {
       _exit(99);
     }
@@ -51,8 +52,10 @@ using MpiRealScan = ScratchDirTest;
 TEST_F(MpiRealScan, RanksWriteTheCertificatesOfOneProcess) {
   if (!fs::exists(MPIRUN_EXE)) GTEST_SKIP() << "no mpirun";
   ASSERT_EQ(RunScan({PENDULUM_SCAN_EXE}, "one"), 1) << Slurp("err.txt");
-  ASSERT_EQ(RunScan({MPIRUN_EXE, "-np", "3", "--oversubscribe", PENDULUM_SCAN_MPI_EXE}, "ranks"), 1)
+  // mpirun ends as after any ordinary run; the scan's status is in the file.
+  ASSERT_EQ(RunScan({MPIRUN_EXE, "-np", "3", "--oversubscribe", PENDULUM_SCAN_MPI_EXE}, "ranks"), 0)
       << Slurp("err.txt");
+  EXPECT_EQ(Slurp("status.txt"), "1\n");
   const auto certificates = scan_test::Certificates("ranks");
   EXPECT_EQ(certificates, scan_test::Certificates("one"));
   ASSERT_FALSE(certificates.empty());

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -48,10 +49,12 @@ pid_t Start(int ranks, const std::vector<std::string>& args, int delay_ms = 0,
   fs::create_directories("pids");
   const pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);  // a process group of its own, as a job started from a terminal
     setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
     setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
     setenv("PENDULUM_SCAN_FAKE_DELAY_MS", std::to_string(delay_ms).c_str(), 1);
     setenv("PENDULUM_SCAN_FAKE_PID_DIR", "pids", 1);
+    setenv("PENDULUM_SCAN_STATUS_FILE", "status.txt", 1);
     if (!freopen("/dev/null", "r", stdin) || !freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) {
       _exit(99);
     }
@@ -71,7 +74,19 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
 }
 
-int RunToEnd(int ranks, const std::vector<std::string>& args) { return Wait(Start(ranks, args)); }
+// The scan's status: the one-process program's exit status, or what the MPI
+// program wrote to its status file after an mpirun that ended as an ordinary
+// run does (status 0, without Open MPI's banner of a failed job).
+int RunToEnd(int ranks, const std::vector<std::string>& args) {
+  std::filesystem::remove("status.txt");
+  const int status = Wait(Start(ranks, args));
+  if (ranks == 0) return status;
+  EXPECT_EQ(status, 0) << Slurp("err.txt");
+  EXPECT_EQ(Slurp("err.txt").find("non-zero exit code"), std::string::npos) << Slurp("err.txt");
+  int scan_status = -1;
+  std::ifstream("status.txt") >> scan_status;
+  return scan_status;
+}
 
 // The journal's cell lines without their times (and so without their CRC),
 // in a set: journal order depends on which rank finishes first.
@@ -87,19 +102,36 @@ std::set<std::string> CellLinesWithoutTimes(const std::string& folder) {
   return lines;
 }
 
-// The pid a rank wrote, waiting for it up to two seconds; 0 if none.
-pid_t RankPid(int rank) {
+// True while the process started as pid runs (an ended one is left to Wait).
+bool Running(pid_t pid) {
+  while (true) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == 0;
+    if (errno != EINTR) return false;
+  }
+}
+
+// The limits below follow the job, not the clock: each wait ends when what it
+// waits for happened or mpirun ended, and only a cap of minutes (a hung job)
+// stops it otherwise, so that a machine loaded far beyond its cores only
+// makes them slower.
+constexpr int kCapMs = 120000;
+
+// The pid a rank wrote, waiting for it while mpirun runs; 0 if none.
+pid_t RankPid(int rank, pid_t mpirun) {
   const std::string path = "pids/rank-" + std::to_string(rank) + ".pid";
-  for (int k = 0; k < 200 && !fs::exists(path); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int waited = 0; waited < kCapMs && !fs::exists(path) && Running(mpirun); waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   pid_t pid = 0;
   std::ifstream(path) >> pid;
   return pid;
 }
 
-// Waits (up to 30 s) until the scan in folder has finished some cells, so
-// that a kill lands in the middle of the scan however slowly the job started.
-bool WaitForFinishedCells(const std::string& folder, std::size_t cells) {
-  for (int k = 0; k < 3000; ++k) {
+// Waits until the scan in folder has finished some cells while mpirun runs,
+// so that a kill lands in the middle of the scan however slowly the job started.
+bool WaitForFinishedCells(const std::string& folder, std::size_t cells, pid_t mpirun) {
+  for (int waited = 0; waited < kCapMs && Running(mpirun); waited += 10) {
     if (CellLinesWithoutTimes(folder).size() >= cells) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -135,7 +167,7 @@ TEST_F(MpiScan, GivesTheCellsAndCertificatesOfTheOneProcessScan) {
 
 TEST_F(MpiScan, AResumedScanOverRanksFinishesAOneProcessScan) {
   const pid_t pid = Start(0, With(kSmall, {"--out", "begun"}), 10);
-  ASSERT_TRUE(WaitForFinishedCells("begun", 10));
+  ASSERT_TRUE(WaitForFinishedCells("begun", 10, pid));
   kill(pid, SIGTERM);
   ASSERT_EQ(Wait(pid), 143) << Slurp("err.txt");
   ASSERT_EQ(RunToEnd(3, With(kSmall, {"--out", "begun", "--resume"})), 1) << Slurp("err.txt");
@@ -146,15 +178,18 @@ TEST_F(MpiScan, AResumedScanOverRanksFinishesAOneProcessScan) {
 // rank 0 names the cells in progress and leaves a journal of finished cells;
 // resuming with mpirun or with the one-process program ends as the whole scan.
 TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
+  enum Target { kWorker, kMpirun, kJob };
   struct StopCase {
     const char* what;
-    bool kill_a_worker;  // else SIGTERM to mpirun
-    int resume_ranks;    // 0: the one-process program
+    Target target;  // kJob: mpirun's process group, as Ctrl-C on a terminal (each rank has its own)
+    int signal;
+    int resume_ranks;  // 0: the one-process program
   };
   const std::vector<StopCase> cases = {
-      {"worker killed, resumed over 2 ranks", true, 2},
-      {"worker killed, resumed in one process", true, 0},
-      {"mpirun interrupted, resumed over 3 ranks", false, 3},
+      {"worker killed, resumed over 2 ranks", kWorker, SIGKILL, 2},
+      {"worker killed, resumed in one process", kWorker, SIGKILL, 0},
+      {"mpirun stopped by SIGTERM, resumed over 3 ranks", kMpirun, SIGTERM, 3},
+      {"the job interrupted by Ctrl-C, resumed over 2 ranks", kJob, SIGINT, 2},
   };
   int n = 0;
   for (const StopCase& c : cases) {
@@ -162,11 +197,17 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
     const std::string out = "stopped" + std::to_string(n++);
     fs::remove_all("pids");
     const pid_t mpirun = Start(3, With(kSmall, {"--out", out}), 20);
-    const pid_t worker = RankPid(2);
-    ASSERT_NE(worker, 0);
-    ASSERT_TRUE(WaitForFinishedCells(out, 20));
-    kill(c.kill_a_worker ? worker : mpirun, c.kill_a_worker ? SIGKILL : SIGTERM);
+    const pid_t worker = RankPid(2, mpirun);
+    ASSERT_NE(worker, 0) << Slurp("err.txt");
+    ASSERT_TRUE(WaitForFinishedCells(out, 20, mpirun));
+    kill(c.target == kWorker ? worker : c.target == kMpirun ? mpirun : -mpirun, c.signal);
     EXPECT_NE(Wait(mpirun), 0);
+    // Every rank that stopped removed its cell's work folder, and the last
+    // one the empty work/. (mpirun itself stopped gives the ranks 1 s,
+    // odls_base_sigkill_timeout, before it kills them.)
+    if (c.target == kJob) {
+      EXPECT_FALSE(fs::exists(out + "/work"));
+    }
     const std::string err = Slurp("err.txt");
     EXPECT_NE(err.find("cells in progress"), std::string::npos) << err;
     EXPECT_NE(err.find("--resume"), std::string::npos) << err;
@@ -182,9 +223,9 @@ TEST_F(MpiScan, AStoppedScanIsResumedToTheSameResult) {
 // rank, and finishes the scan.
 TEST_F(MpiScan, AScanGoesOnWithoutAKilledWorkerWhenMpirunKeepsTheJob) {
   const pid_t mpirun = Start(3, With(kSmall, {"--out", "survived"}), 20, {"--mca", "orte_enable_recovery", "1"});
-  const pid_t worker = RankPid(2);
-  ASSERT_NE(worker, 0);
-  ASSERT_TRUE(WaitForFinishedCells("survived", 20));
+  const pid_t worker = RankPid(2, mpirun);
+  ASSERT_NE(worker, 0) << Slurp("err.txt");
+  ASSERT_TRUE(WaitForFinishedCells("survived", 20, mpirun));
   kill(worker, SIGKILL);
   Wait(mpirun);
   const std::string err = Slurp("err.txt");

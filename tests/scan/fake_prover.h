@@ -3,17 +3,22 @@
 // around (c, A) = (0.1, 1), whose size depends on the statement, so that the
 // default window has proved cells, cells that fail and are split, and
 // different first failures. Writes a small certificate per proved statement
-// with the version-2 header lines naming the cell's box (and no tree). delay_ms: the time one cell takes (polling the
-// interrupt), to let tests stop a scan in the middle of a cell. With refutes,
-// a failing statement is refuted (when the request allows it) where the
-// whole cell lies outside 1.2 times its ellipse, with a fixed witness
-// box and a small NAME.refutation file.
+// with the version-2 header lines naming the cell's box (and no tree), to
+// which PENDULUM_SCAN_FAKE_CERT_DIR/NAME.cert is appended when that variable
+// is set (real certificates' sizes, for measuring what storing them costs).
+// delay_ms: the time one cell takes (polling the interrupt), to let tests
+// stop a scan in the middle of a cell. With refutes, a failing statement is
+// refuted (when the request allows it) where the whole cell lies outside 1.2
+// times its ellipse, with a fixed witness box and a small NAME.refutation file.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -40,6 +45,25 @@ inline std::string Hex(double x) {
   char text[40];
   std::snprintf(text, sizeof(text), "%a", x);
   return text;
+}
+
+// The text of PENDULUM_SCAN_FAKE_CERT_DIR/NAME.cert of every statement, read once.
+inline const std::map<std::string, std::string>& CertificatePadding() {
+  static const std::map<std::string, std::string> padding = [] {
+    std::map<std::string, std::string> texts;
+    const char* dir = std::getenv("PENDULUM_SCAN_FAKE_CERT_DIR");
+    if (dir == nullptr) return texts;
+    for (const StatementGroup& group : StatementGroups()) {
+      for (const Statement& statement : group.statements) {
+        std::ifstream in(std::string(dir) + "/" + statement.name + ".cert", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        texts[statement.name] = text.str();
+      }
+    }
+    return texts;
+  }();
+  return padding;
 }
 
 inline CellOutcome ProveCell(const CellRequest& request, int delay_ms = 0, bool refutes = false) {
@@ -69,6 +93,8 @@ inline CellOutcome ProveCell(const CellRequest& request, int delay_ms = 0, bool 
         std::ofstream out(request.result_dir + "/" + statement.name + ".cert");
         out << "pendulum-certificate 2\nstatement " << statement.name << "\nparameters " << Hex(Inf(c)) << " "
             << Hex(Sup(c)) << " " << Hex(Inf(a)) << " " << Hex(Sup(a)) << "\nfake\n";
+        const auto padding = CertificatePadding().find(statement.name);
+        if (padding != CertificatePadding().end()) out << padding->second;
       } else if (outcome.first_failed.empty()) {
         outcome.first_failed = statement.name;
         INTERVAL_VECTOR box(4);

@@ -1,8 +1,13 @@
 // The journal: lines read back as written, damaged lines are refused, a cut
 // last line counts as a cell in progress and is dropped when appending again.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "scan/journal.h"
 #include "tests/support/scratch_dir.h"
@@ -169,6 +174,79 @@ TEST_F(JournalFile, ACutLastLineIsACellInProgressAndIsDroppedOnAppend) {
   ASSERT_TRUE(ReadJournal("journal", &contents, &why)) << why;
   EXPECT_EQ(contents.cells.size(), 2u);
   EXPECT_FALSE(contents.unfinished_tail);
+}
+
+TEST(JournalCheckLine, ReadsBackWhatWasWrittenAndRefusesAVerdictThatIsNotItsStatus) {
+  for (const CheckRecord& c : {CheckRecord{{2, 5, 9}, true, 0, 12.5}, CheckRecord{{0, 1, 0}, false, 1, 0.25},
+                               CheckRecord{{3, 60, 1}, false, 137, 3.0}}) {
+    std::string line = JournalCheckLine(c), why;
+    line.pop_back();
+    CheckRecord read;
+    ASSERT_TRUE(ReadJournalCheck(line, &read, &why)) << why;
+    EXPECT_EQ(JournalCheckLine(read), JournalCheckLine(c));
+  }
+  const struct {
+    const char* body;  // given a fresh CRC
+    const char* why;
+  } refused[] = {
+      {"check L0-1-0 verified status 1 wall 0.250", "not its status"},
+      {"check L0-1-0 rejected status 0 wall 0.250", "not its status"},
+      {"check L0-1-0 rejected status 256 wall 0.250", "not a check line"},
+      {"check L0-1 verified status 0 wall 0.250", "not a check line"},
+      {"check L0-1-0 passed status 0 wall 0.250", "not a check line"},
+  };
+  for (const auto& c : refused) {
+    std::string line = WithJournalCrc(c.body), why;
+    line.pop_back();
+    CheckRecord read;
+    EXPECT_FALSE(ReadJournalCheck(line, &read, &why)) << c.body;
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+}
+
+// The writer synchronises on a thread of its own; what Append returned for
+// is in the file at once, so a process killed right after it, before any
+// fsync or Flush, loses no line. Lines from several threads stay whole.
+TEST_F(JournalFile, AProcessKilledRightAfterAppendingLosesNoLine) {
+  const std::string header = JournalHeaderLine(ScanSettingsText{});
+  std::vector<std::string> lines;
+  for (int k = 0; k < 200; ++k) {
+    CellRecord r = k % 2 ? ProvedCell() : FailedCell();
+    r.id = {3, k, k % 7};
+    lines.push_back(JournalCellLine(r));
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    JournalWriter writer;
+    std::string why;
+    if (!writer.Open("journal", 0, &why) || !writer.Append(header, &why)) _exit(2);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&writer, &lines, t] {
+        std::string reason;
+        for (std::size_t k = t; k < lines.size(); k += 4) {
+          if (!writer.Append(lines[k], &reason)) _exit(3);
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  JournalContents contents;
+  std::string why;
+  ASSERT_TRUE(ReadJournal("journal", &contents, &why)) << why;
+  EXPECT_EQ(contents.cells.size(), lines.size());
+  EXPECT_FALSE(contents.unfinished_tail);
+  // And a writer that is flushed and closed leaves the same lines.
+  JournalWriter writer;
+  ASSERT_TRUE(writer.Open("journal", contents.complete_bytes, &why)) << why;
+  ASSERT_TRUE(writer.Append(lines[0], &why)) << why;
+  EXPECT_TRUE(writer.Flush(&why)) << why;
+  ASSERT_TRUE(ReadJournal("journal", &contents, &why)) << why;
+  EXPECT_EQ(contents.cells.size(), lines.size() + 1);
 }
 
 TEST_F(JournalFile, ADamagedCompleteLineOrHeaderIsRefusedWithItsLineNumber) {

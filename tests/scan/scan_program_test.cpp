@@ -222,6 +222,33 @@ TEST_F(ScanProgram, ACellWithAStatementNotRunIsNotProved) {
   EXPECT_FALSE(fs::exists("s/cells/L0-0-0"));
 }
 
+// A proved cell whose certificates were deleted: --resume refuses the folder
+// and names the repair; --resume --reprove-missing proves those cells again
+// and ends with the scan of one go, its journal a journal of the scan that
+// a later --resume reads.
+TEST_F(ScanProgram, ProvedCellsWithCertificatesMissingAreProvedAgainOnRequest) {
+  ASSERT_EQ(Run(With(kSmall, {"--out", "whole"})), kScanSomeNotProved);
+  fs::copy("whole", "lost", fs::copy_options::recursive);
+  int damaged = 0;
+  for (const CellRecord& r : JournalCells("lost")) {
+    if (!r.proved) continue;
+    if (damaged == 0) fs::remove("lost/cells/" + CellName(r.id) + "/Cond21.cert.gz");
+    if (damaged == 1) fs::remove_all("lost/cells/" + CellName(r.id));
+    if (++damaged == 2) break;
+  }
+  ASSERT_EQ(damaged, 2);
+  fs::remove("lost/scan.json");
+  EXPECT_EQ(Run(With(kSmall, {"--out", "lost", "--resume"})), kScanBadInput);
+  EXPECT_NE(messages_.find("--resume --reprove-missing"), std::string::npos) << messages_;
+  EXPECT_EQ(Run(With(kSmall, {"--out", "lost", "--reprove-missing"})), kScanBadInput);  // only with --resume
+  ASSERT_EQ(Run(With(kSmall, {"--out", "lost", "--resume", "--reprove-missing"})), kScanSomeNotProved) << messages_;
+  EXPECT_NE(messages_.find("is proved again"), std::string::npos) << messages_;
+  EXPECT_EQ(WithoutTimes(Slurp("lost/scan.json")), WithoutTimes(Slurp("whole/scan.json")));
+  EXPECT_EQ(scan_test::Certificates("lost"), scan_test::Certificates("whole"));
+  EXPECT_EQ(JournalCells("lost").size(), JournalCells("whole").size());
+  EXPECT_EQ(Run(With(kSmall, {"--out", "lost", "--resume"})), kScanSomeNotProved) << messages_;
+}
+
 // Bad input, each against a finished scan in "done" and other folders, that
 // must be left byte for byte as they were.
 TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {

@@ -1,4 +1,4 @@
-#include "scan/mpi/cell_queue.h"
+#include "scan/cell_queue.h"
 
 bool CellQueue::Entry::operator<(const Entry& o) const {
   if (id.level != o.id.level) return id.level < o.id.level;

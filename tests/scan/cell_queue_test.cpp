@@ -1,5 +1,5 @@
 // The order in which rank 0 hands out cells.
-#include "scan/mpi/cell_queue.h"
+#include "scan/cell_queue.h"
 
 #include <gtest/gtest.h>
 
