@@ -74,7 +74,7 @@ TEST(CertificateReader, RefusesDeparturesFromTheFormat) {
       {"empty file", "", 1},
       {"garbage", "\x7f" "ELF\x02\x01\x01", 1},
       {"text without line end", "pendulum-certificate 1", 1},
-      {"unknown version", Edit("certificate 1", "certificate 3"), 1},
+      {"unknown version", Edit("certificate 1", "certificate 4"), 1},
       {"version with trailing space", Edit("certificate 1\n", "certificate 1 \n"), 1},
       {"only the version line", "pendulum-certificate 1\n", 2},
       {"unknown statement", Edit("Cond11", "Cond14"), 2},

@@ -25,7 +25,8 @@ namespace {
 // Accepts a certificate of the stand-in prover; rejects the one of the
 // statement `refused` that holds the text `in_cell`.
 check::CellCertificateCheck StandIn(const std::string& refused = "", const std::string& in_cell = "") {
-  return [refused, in_cell](const std::string& text, const check::CellParameters&) {
+  return [refused, in_cell](const std::string& path, const check::CellParameters&) {
+    const std::string text = scan_test::Gunzip(Slurp(path));
     check::CertificateOutcome o;
     const std::size_t at = text.find("statement ");
     const std::string name = at == std::string::npos ? "" : text.substr(at + 10, text.find('\n', at) - at - 10);
