@@ -217,7 +217,7 @@ std::string Conflict(const Options& o) {
   if (o.scan.empty()) return "";
   if (o.asked) return "--scan verifies every cell for its own box; it takes no --damping or --forcing";
   if (o.have_dir) return "--scan takes the scan folder, not a RESULT_DIR as well";
-  if (o.explain) return "--explain lists leaves of certificates in a RESULT_DIR, not of a scan";
+  if (o.explain) return "--explain lists leaves of the certificates of a RESULT_DIR, not of a --scan";
   return "";
 }
 

@@ -8,6 +8,7 @@
 
 #include "certificate_builder.h"
 #include "check/checker_cli.h"
+#include "check/conditions.h"
 #include "tests/support/scratch_dir.h"
 
 namespace check {
@@ -104,6 +105,49 @@ TEST_F(CheckerCli, FileNameMustMatchTheStatement) {
   Write("Result/Cond14.cert", Valid12());
   EXPECT_EQ(Run({}), kExitBadInput);
   EXPECT_NE(out_.str().find("Cond14: unreadable"), std::string::npos) << out_.str();
+}
+
+TEST_F(CheckerCli, VersionNamesTheCommitOfTheBuild) {
+  EXPECT_EQ(Run({"--version"}), kExitVerified);
+  const std::string& text = out_.str();
+  ASSERT_EQ(text.rfind("pendulum_check ", 0), 0u) << text;
+  // A commit (12 hexadecimal digits, or "unknown" outside git), then the compiler.
+  const std::string commit = text.substr(15, text.find(' ', 15) - 15);
+  const bool hex = commit.size() >= 12 && commit.substr(0, 12).find_first_not_of("0123456789abcdef") == std::string::npos;
+  EXPECT_TRUE(hex || commit == "unknown") << text;
+  EXPECT_TRUE(commit.size() == 12 || commit == "unknown" || commit.substr(12) == "-dirty") << text;
+  // The report of a check begins with it.
+  Write("Result/Cond12.cert", Valid12());
+  EXPECT_EQ(Run({}), kExitVerified);
+  EXPECT_EQ(out_.str().rfind("pendulum_check " + commit + ": ", 0), 0u) << out_.str();
+}
+
+TEST_F(CheckerCli, ScanTakesNoBoxNoResultFolderAndNoExplain) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--scan", "s", "--damping", "0.1"}, {"--scan", "s", "--forcing", "0.99:1.01"}, {"--scan", "s", "Result"},
+           {"Result", "--scan", "s"}, {"--scan", "s", "--explain"}}) {
+    EXPECT_EQ(Run(args), kExitBadInput) << args[2];
+    EXPECT_NE(err_.str().find("--scan"), std::string::npos) << err_.str();
+  }
+}
+
+TEST_F(CheckerCli, ReportsTheProgramThatWroteACertificate) {
+  const ParameterBox box{Bounds{0.0999, 0.1001}, Bounds{1.0, 1.0}};
+  Write("Result/Cond12.cert", check_test::BuildCertificate3("Cond12", box, [](const check_test::Box4& b, int depth) {
+                                const DoubleBox& s = b.state;
+                                if (!ConditionMayHold(Statement::Cond12, ExactBoxOf(s.x_lo, s.x_hi, s.y_lo, s.y_hi))) {
+                                  return check_test::Decision{Claim::Condition, 0};
+                                }
+                                if (depth >= 5) return check_test::Decision{Claim::Consequence, 0, true, true};
+                                return check_test::Decision{std::nullopt, s.x_hi - s.x_lo >= s.y_hi - s.y_lo ? 1 : 2,
+                                                            depth == 0};
+                              }).text);
+  EXPECT_EQ(Run({}), kExitVerified) << out_.str();
+  EXPECT_NE(out_.str().find("Cond12: verified for c in [0.09990000000000001, 0.10009999999999999], A in [1, 1]: "),
+            std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("\n  written by: pendulum_proof test-builder\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("claimed on the affine image"), std::string::npos) << out_.str();
 }
 
 }  // namespace
