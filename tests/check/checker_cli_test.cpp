@@ -107,6 +107,28 @@ TEST_F(CheckerCli, FileNameMustMatchTheStatement) {
   EXPECT_NE(out_.str().find("Cond14: unreadable"), std::string::npos) << out_.str();
 }
 
+// The file is read in blocks, one line at a time: damage at its end or in
+// an endless line is found there.
+TEST_F(CheckerCli, DamagedFilesAreUnreadableAtTheirLine) {
+  const std::string valid = Valid12();
+  const int last = static_cast<int>(check_test::Lines(valid).size());
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+  } cases[] = {
+      {"cut inside its last line", valid.substr(0, valid.size() - 1), last},
+      {"a NUL byte in the last line", valid.substr(0, valid.size() - 2) + std::string(1, '\0') + "\n", last},
+      {"an endless second line", "pendulum-certificate 1\n" + std::string(200000, 'x'), 2},
+  };
+  for (const auto& c : cases) {
+    Write("Result/Cond12.cert", c.text);
+    EXPECT_EQ(Run({}), kExitBadInput) << c.what;
+    EXPECT_NE(out_.str().find("Cond12: unreadable at line " + std::to_string(c.line) + ":"), std::string::npos)
+        << c.what << ": " << out_.str();
+  }
+}
+
 TEST_F(CheckerCli, VersionNamesTheCommitOfTheBuild) {
   EXPECT_EQ(Run({"--version"}), kExitVerified);
   const std::string& text = out_.str();
