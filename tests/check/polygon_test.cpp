@@ -158,6 +158,67 @@ TEST(ImageRegion, BoxMeetsZonotope) {
   EXPECT_FALSE(RegionInUnion(box_only, {near_diagonal}, {P(0, 1), P(-1, 1)}));
 }
 
+// The polygon box ∩ zonotope against the hull of every corner of the
+// zonotope (each generator at -1 or +1, each corner of the centre box),
+// clipped to the box: the same corners, for generators in every direction,
+// collinear, zero, or parallel to an axis.
+TEST(ImageRegion, ZonotopeCornersAreTheHullOfEverySignChoice) {
+  std::mt19937_64 random(25);
+  std::uniform_int_distribution<int> small(-8, 8);
+  const auto q = [&] { return small(random) / 8.0; };
+  const std::vector<std::vector<std::array<double, 2>>> fixed = {
+      {},
+      {{0.0, 0.0}},
+      {{0.5, 0.0}, {0.0, 0.25}},
+      {{1.0, 1.0}, {0.5, 0.5}, {-0.25, -0.25}},
+      {{1.0, -1.0}, {-1.0, -1.0}, {0.75, 0.0}, {0.0, -0.5}},
+      {{0x1.0000000000001p-1, 0x1p-1}, {0x1p-1, 0x1.0000000000001p-1}},
+  };
+  std::vector<std::vector<std::array<double, 2>>> cases = fixed;
+  for (int n = 0; n < 60 * Scale(); ++n) {
+    std::vector<std::array<double, 2>> g(static_cast<size_t>(n % 6));
+    for (auto& v : g) v = {q(), q()};
+    cases.push_back(g);
+  }
+  for (const auto& generators : cases) {
+    MapImage m;
+    m.ok = true;
+    m.angle = Bounds{-1.5, 1.25};
+    m.velocity = Bounds{-1.0, 1.5};
+    m.has_zonotope = true;
+    m.zonotope_angle = Bounds{-0.125, 0.25};
+    m.zonotope_velocity = Bounds{0.0, 0.0625};
+    m.generators = generators;
+    ImageRegion region;
+    std::string why;
+    ASSERT_TRUE(RegionOfImage(m, &region, &why)) << why;
+    std::vector<Point> corners;
+    for (double x : {m.zonotope_angle.lo, m.zonotope_angle.hi}) {
+      for (double y : {m.zonotope_velocity.lo, m.zonotope_velocity.hi}) corners.push_back(P(x, y));
+    }
+    for (const auto& g : generators) {
+      std::vector<Point> both;
+      for (const Point& c : corners) {
+        both.push_back(Point{c.x - g[0], c.y - g[1]});
+        both.push_back(Point{c.x + g[0], c.y + g[1]});
+      }
+      corners = both;
+    }
+    std::vector<Point> expected = ConvexHull(corners);
+    const Rational one(1), zero(0);
+    const ExactBox& b = region.box;
+    for (const DirectedLine& line : {DirectedLine{{b.x_lo, one}, {b.x_lo, zero}}, DirectedLine{{b.x_hi, zero}, {b.x_hi, one}},
+                                     DirectedLine{{zero, b.y_lo}, {one, b.y_lo}}, DirectedLine{{one, b.y_hi}, {zero, b.y_hi}}}) {
+      expected = ClipToClosedLeft(expected, line);
+    }
+    expected = ConvexHull(expected);
+    ASSERT_EQ(region.polygon.size(), expected.size()) << generators.size() << " generators";
+    for (size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_TRUE(region.polygon[k].x == expected[k].x && region.polygon[k].y == expected[k].y) << k;
+    }
+  }
+}
+
 TEST(ImageRegion, MalformedOrDisjointZonotopeIsAnError) {
   std::string why;
   ImageRegion region;
