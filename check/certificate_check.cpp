@@ -1,6 +1,6 @@
 #include "check/certificate_check.h"
 
-#include <tbb/info.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
 
@@ -214,7 +214,10 @@ Offence VerifyLeaves(LineSource& lines, const PeriodMapFunction& map, const Chec
     return true;
   };
   const Statement statement = out->statement.value_or(Statement::Cond11);
-  const size_t tokens = 2 * static_cast<size_t>(tbb::info::default_concurrency()) + 2;
+  // Batches in flight: enough to keep every thread busy while the reader and
+  // the in-order count wait, few enough to bound the memory.
+  const size_t threads = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+  const size_t tokens = 2 * threads + 2;
   tbb::parallel_pipeline(
       tokens,
       tbb::make_filter<void, std::shared_ptr<Work>>(tbb::filter_mode::serial_in_order,
