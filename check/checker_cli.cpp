@@ -79,8 +79,9 @@ struct Options {
   ParameterBox parameters = DefaultParameters();
 };
 
+// A decimal number without sign or leading zeros (as the prover reads --jobs).
 bool ReadPositive(const std::string& text, int low, int high, int* value) {
-  if (text.empty() || text.size() > 6) return false;
+  if (text.empty() || text.size() > 6 || (text.size() > 1 && text[0] == '0')) return false;
   int v = 0;
   for (char ch : text) {
     if (ch < '0' || ch > '9') return false;

@@ -38,7 +38,8 @@ TEST_F(CheckerCli, HelpAndBadArguments) {
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out_.str().find("Usage: pendulum_check"), std::string::npos);
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--jobs"}, {"--jobs", "0"}, {"--jobs", "x"}, {"--jobs", "-3"},
+       std::vector<std::vector<std::string>>{{"--jobs"}, {"--jobs", "0"}, {"--jobs", "x"}, {"--jobs", "-3"}, {"--jobs", "010"},
+                                             {"--ancestor-leaves", "016"},
                                              {"--split-depth", "99"}, {"--frobnicate"}, {"Result", "Other"},
                                              {"no-such-folder"}}) {
     EXPECT_EQ(Run(args), kExitBadInput) << args[0];
