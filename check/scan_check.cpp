@@ -160,7 +160,7 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
   // Every proved cell at once: the cells share the threads with the
   // certificates' own batches, so many small cells keep every core busy.
   OrderedLines lines(n, out);
-  std::vector<bool> verified(n, false);
+  std::vector<char> verified(n, 0);  // written by several threads: not a packed vector<bool>
   tbb::parallel_for(std::size_t{0}, n, [&](std::size_t k) {
     const ScanCellLine& cell = journal.cells[k];
     if (to_verify[k]) why[k] = CheckCell(dir, h, cell, verify);
@@ -170,7 +170,7 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
       lines.Put(k, "journal line " + std::to_string(cell.line) + (cell.id.empty() ? "" : " (cell " + cell.id + ")") +
                        ": REJECTED, " + why[k] + "\n");
     } else {
-      verified[k] = true;
+      verified[k] = 1;
       lines.Put(k, "cell " + cell.id + ": " + std::to_string(h.names.size()) + " certificate" +
                        (h.names.size() == 1 ? "" : "s") + " verified for " + Decimals(cell.box) +
                        " ((c lo, c hi, A lo, A hi) = " + HexOf4(cell.box) + ")\n");
