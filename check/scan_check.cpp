@@ -4,9 +4,9 @@
 #include <tbb/partitioner.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <mutex>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -80,10 +80,6 @@ bool FineRange(const ScanHeader& h, const CellParameters& t, long* c0, long* c1,
   }
   return *c0 >= 0 && *a0 >= 0 && *c1 > *c0 && *a1 > *a0;
 }
-
-}  // namespace
-
-namespace {
 
 // The failed cells whose parts the journal holds: split, not a verdict of their own.
 std::set<std::string> SplitCells(const ScanJournal& journal) {
