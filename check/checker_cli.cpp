@@ -2,6 +2,8 @@
 
 #include <tbb/global_control.h>
 #include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "check/certificate_check.h"
 #include "check/decimal_text.h"
 #include "check/line_source.h"
+#include "check/ordered_lines.h"
 #include "check/parameter_option.h"
 #include "check/report.h"
 #include "check/scan_check.h"
@@ -280,19 +283,22 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
   out << "pendulum_check " << CheckerCommit() << ": " << files.size() << " certificate"
       << (files.size() == 1 ? "" : "s") << " in " << options.dir << ", " << jobs << " thread"
       << (jobs == 1 ? "" : "s") << "\n";
+  // The certificates at once, sharing the threads with their own batches, so
+  // that the small ones do not leave cores idle; reported in file order.
+  std::vector<CertificateOutcome> outcomes(files.size());
+  OrderedLines lines(files.size(), out);
+  tbb::parallel_for(size_t{0}, files.size(), [&](size_t k) {
+    CertificateOutcome& o = outcomes[k];
+    o = CheckFile(files[k], map, settings);
+    lines.Put(k, DescribeOutcome(files[k].stem().string(), o) + (options.explain ? DescribeExplained(o) : ""));
+    o.explained.clear();
+  }, tbb::simple_partitioner());
   int verified = 0, rejected = 0, unreadable = 0, mismatched = 0;
-  std::vector<CertificateOutcome> outcomes;
-  for (const std::filesystem::path& path : files) {
-    CertificateOutcome o = CheckFile(path, map, settings);
-    out << DescribeOutcome(path.stem().string(), o);
-    if (options.explain) out << DescribeExplained(o);
-    out << std::flush;
+  for (const CertificateOutcome& o : outcomes) {
     verified += o.outcome == Outcome::Verified;
     rejected += o.outcome == Outcome::Rejected;
     unreadable += o.outcome == Outcome::Unreadable;
     mismatched += o.outcome == Outcome::Mismatch;
-    o.explained.clear();
-    outcomes.push_back(std::move(o));
   }
   std::string missing;
   for (Statement s : kAllStatements) {

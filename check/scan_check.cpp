@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "check/decimal_text.h"
 #include "check/line_source.h"
+#include "check/ordered_lines.h"
 
 namespace check {
 
@@ -96,28 +96,6 @@ std::set<std::string> SplitCells(const ScanJournal& journal) {
   }
   return split;
 }
-
-// Prints the lines of the cells in journal order as the cells end, in any order.
-class OrderedLines {
- public:
-  OrderedLines(std::size_t count, std::ostream& out) : lines_(count), done_(count, false), out_(out) {}
-  void Put(std::size_t index, std::string text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_[index] = std::move(text);
-    done_[index] = true;
-    for (; next_ < lines_.size() && done_[next_]; ++next_) {
-      out_ << lines_[next_] << std::flush;
-      lines_[next_].clear();
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-  std::vector<bool> done_;
-  std::size_t next_ = 0;
-  std::ostream& out_;
-};
 
 std::string Decimals(const CellParameters& b) {
   return "c in " + InwardDecimals(Bounds{b.damping_lo, b.damping_hi}) + ", A in " +
