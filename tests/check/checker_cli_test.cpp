@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,24 @@ TEST_F(CheckerCli, DamagedFilesAreUnreadableAtTheirLine) {
     EXPECT_NE(out_.str().find("Cond12: unreadable at line " + std::to_string(c.line) + ":"), std::string::npos)
         << c.what << ": " << out_.str();
   }
+}
+
+// The certificates of a folder are verified at once; the report keeps the
+// statements' order whatever the threads (times and the thread count aside).
+TEST_F(CheckerCli, TheReportOfAFolderDoesNotDependOnTheThreads) {
+  Write("Result/Cond12.cert", Valid12());
+  Write("Result/Cond22.cert", check_test::Header("Cond22") + "leaf consequence\nend 1\n");
+  Write("Result/Cond4.cert", "pendulum-certificate 1\nstatement Cond4\n");
+  Write("Result/Cond11.cert", check_test::ProverLikeCertificate(Statement::Cond11, 5).text);
+  const auto report = [&](const std::string& jobs) {
+    EXPECT_EQ(Run({"--jobs", jobs, "--split-depth", "1"}), kExitBadInput);
+    const std::regex times("[0-9]+\\.[0-9] s\n|, [0-9]+ threads?\n");
+    return std::regex_replace(out_.str(), times, "\n");
+  };
+  const std::string one = report("1");
+  EXPECT_EQ(report("8"), one);
+  EXPECT_LT(one.find("Cond11: "), one.find("Cond12: "));
+  EXPECT_LT(one.find("Cond22: rejected"), one.find("Cond4: unreadable"));
 }
 
 TEST_F(CheckerCli, VersionNamesTheCommitOfTheBuild) {
