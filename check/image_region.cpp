@@ -1,5 +1,6 @@
 #include "check/image_region.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "check/two_pi.h"
@@ -41,6 +42,47 @@ std::vector<Point> ZonotopeCorners(const Point& centre, std::vector<Point> gener
   }
   corners.pop_back();  // back at the first corner
   return corners;
+}
+
+// The convex polygon P + [s_lo, s_hi] x {0} (s_lo < s_hi) as ConvexHull
+// would give it: P's corners counterclockwise, the right chain (from the
+// lowest corner with the largest x up to the highest with the largest x)
+// moved by s_hi, the left chain by s_lo; the lowest and highest corners,
+// where the chains meet, appear in both copies unless P has a horizontal
+// edge there. P must be ConvexHull's output; other polygons go through it.
+std::vector<Point> SweptRight(const std::vector<Point>& p, const Rational& s_lo, const Rational& s_hi) {
+  const size_t n = p.size();
+  if (n < 3 || !(s_lo < s_hi)) {
+    std::vector<Point> points;
+    for (const Point& q : p) {
+      points.push_back(Point{q.x + s_lo, q.y});
+      points.push_back(Point{q.x + s_hi, q.y});
+    }
+    return ConvexHull(std::move(points));
+  }
+  // The lowest corners with the least and the largest x, the highest with the largest and the least x.
+  size_t bottom_left = 0, bottom_right = 0, top_right = 0, top_left = 0;
+  for (size_t i = 1; i < n; ++i) {
+    const Point& q = p[i];
+    if (q.y < p[bottom_left].y || (q.y == p[bottom_left].y && q.x < p[bottom_left].x)) bottom_left = i;
+    if (q.y < p[bottom_right].y || (q.y == p[bottom_right].y && q.x > p[bottom_right].x)) bottom_right = i;
+    if (q.y > p[top_right].y || (q.y == p[top_right].y && q.x > p[top_right].x)) top_right = i;
+    if (q.y > p[top_left].y || (q.y == p[top_left].y && q.x < p[top_left].x)) top_left = i;
+  }
+  std::vector<Point> out;
+  out.reserve(n + 2);
+  out.push_back(Point{p[bottom_left].x + s_lo, p[bottom_left].y});
+  for (size_t i = bottom_right;; i = (i + 1) % n) {  // the right chain
+    out.push_back(Point{p[i].x + s_hi, p[i].y});
+    if (i == top_right) break;
+  }
+  for (size_t i = top_left; i != bottom_left; i = (i + 1) % n) out.push_back(Point{p[i].x + s_lo, p[i].y});
+  // Start where ConvexHull starts: at the least x, then the least y.
+  const auto first = std::min_element(out.begin(), out.end(), [](const Point& a, const Point& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::rotate(out.begin(), first, out.end());
+  return out;
 }
 
 // The four closed sides of the box as lines whose closed left side holds the box.
@@ -117,13 +159,7 @@ ImageRegion MovedByTurns(const ImageRegion& region, int turns) {
   const Rational k(turns);
   const Rational s_lo = k * (turns > 0 ? t.lo : t.hi);
   const Rational s_hi = k * (turns > 0 ? t.hi : t.lo);
-  std::vector<Point> points;
-  points.reserve(2 * region.polygon.size());
-  for (const Point& p : region.polygon) {
-    points.push_back(Point{p.x + s_lo, p.y});
-    points.push_back(Point{p.x + s_hi, p.y});
-  }
-  moved.polygon = ConvexHull(std::move(points));
+  moved.polygon = SweptRight(region.polygon, s_lo, s_hi);
   return moved;
 }
 

@@ -219,6 +219,49 @@ TEST(ImageRegion, ZonotopeCornersAreTheHullOfEverySignChoice) {
   }
 }
 
+// A region moved by whole turns: its polygon is the hull of both ends of
+// the shift, exactly as ConvexHull gives it, for polygons with and without
+// horizontal edges, thin ones, segments and points.
+TEST(ImageRegion, MovedPolygonIsTheHullOfBothEndsOfTheShift) {
+  std::mt19937_64 random(26);
+  std::uniform_int_distribution<int> small(-6, 6);
+  std::vector<std::vector<Point>> polygons = {
+      {P(0, 0)},
+      {P(0, 0), P(1, 1)},
+      {P(0, 0), P(1, 0)},
+      {P(0, 0), P(0, 1)},
+      {P(0, 0), P(1, 0), P(1, 1), P(0, 1)},
+      {P(0, 0), P(2, 1), P(1, 3)},
+      {P(0, 1), P(1, 0), P(2, 1), P(1, 2)},
+      {P(0, 0), P(1, 0), P(0.5, 3)},
+      {P(0, 3), P(1, 3), P(0.5, 0)},
+  };
+  for (int n = 0; n < 80 * Scale(); ++n) {
+    std::vector<Point> points;
+    for (int k = 0; k < 3 + n % 6; ++k) points.push_back(P(small(random) / 4.0, small(random) / 4.0));
+    polygons.push_back(points);
+  }
+  for (std::vector<Point> polygon : polygons) {
+    polygon = ConvexHull(polygon);
+    ImageRegion region{ExactBoxOf(-2, 2, -2, 2), polygon};
+    for (int turns : {-2, -1, 1, 3}) {
+      const ImageRegion moved = MovedByTurns(region, turns);
+      const TwoPiBounds& t = TwoPi();
+      const Rational s_lo = Rational(turns) * (turns > 0 ? t.lo : t.hi), s_hi = Rational(turns) * (turns > 0 ? t.hi : t.lo);
+      std::vector<Point> both;
+      for (const Point& p : polygon) {
+        both.push_back(Point{p.x + s_lo, p.y});
+        both.push_back(Point{p.x + s_hi, p.y});
+      }
+      const std::vector<Point> expected = ConvexHull(both);
+      ASSERT_EQ(moved.polygon.size(), expected.size()) << polygon.size() << " corners, " << turns << " turns";
+      for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_TRUE(moved.polygon[k].x == expected[k].x && moved.polygon[k].y == expected[k].y) << k;
+      }
+    }
+  }
+}
+
 TEST(ImageRegion, MalformedOrDisjointZonotopeIsAnError) {
   std::string why;
   ImageRegion region;
