@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the program (Release) and runs the whole proof in this folder; the
-# arguments, if any, go to the program (./run-proof.sh --help lists them).
+# Builds the programs (Release: pendulum_proof, pendulum_scan, pendulum_check
+# and, when MPI is installed, pendulum_scan_mpi) and runs the whole proof in
+# this folder; the arguments, if any, go to the prover (./run-proof.sh --help
+# lists them). PENDULUM_BUILD_JOBS limits the build jobs (default: all cores).
 # Statistics, drawings, certificates and summary.json go to Result/; the
 # complete console output is kept in proof-console.log and the solver's
 # messages in solver-messages.log. The screen shows the build, a progress
@@ -10,8 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+jobs=$(scripts/build-jobs)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPENDULUM_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target pendulum_proof
+cmake --build build -j "$jobs" --target programs
 mkdir -p Result
 set +e
 # Ctrl-C reaches the program only: the filter ignores it and ends when the

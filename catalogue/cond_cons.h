@@ -1,6 +1,7 @@
 // The statements' starting box, Conditions and Consequences.
 #pragma once
 
+#include "geometry/affine_set.h"
 #include "interval/searching_area.h"
 
 SearchingArea PendulumStartingArea();
@@ -26,3 +27,22 @@ bool PendulumConsequence31(SearchingArea image);
 bool PendulumConsequence32(SearchingArea image);
 bool PendulumConsequence33(SearchingArea image);
 bool PendulumConsequence4(SearchingArea image);
+
+// The Consequences on an affine image of a box (geometry/affine_set.h):
+// each is true only when its Consequence holds on every point of the set.
+// PendulumAffineConsequence4 reads the map's step records from Solutions.
+bool PendulumAffineConsequence11(const AffineSet& image);
+bool PendulumAffineConsequence12(const AffineSet& image);
+bool PendulumAffineConsequence13(const AffineSet& image);
+bool PendulumAffineConsequence21(const AffineSet& image);
+bool PendulumAffineConsequence22(const AffineSet& image);
+bool PendulumAffineConsequence23(const AffineSet& image);
+bool PendulumAffineConsequence31(const AffineSet& image);
+bool PendulumAffineConsequence32(const AffineSet& image);
+bool PendulumAffineConsequence33(const AffineSet& image);
+bool PendulumAffineConsequence4(const AffineSet& image);
+
+using AffineConsequence = bool (*)(const AffineSet&);
+// The affine form of one of the ten Consequences above; null for any other
+// function.
+AffineConsequence AffineFormOf(bool (*consequence)(SearchingArea));

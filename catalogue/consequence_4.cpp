@@ -37,3 +37,12 @@ bool PendulumConsequence4(SearchingArea image) {
   Solutions.clear();
   return result;
 }
+
+// The same on an affine image: the set surely away from the strip, or the
+// trajectory clear. The step records in Solutions must be those of the map
+// whose set the image is.
+bool PendulumAffineConsequence4(const AffineSet& image) {
+  const bool result = IsFinite(image) && (SurelyOffQuadrilaterals(image, {&L, &M, &R}) || TrajectoryStaysClear());
+  Solutions.clear();
+  return result;
+}

@@ -5,6 +5,7 @@
 #include "catalogue/figures.h"
 #include "catalogue/moved_image.h"
 #include "catalogue/off_strip.h"
+#include "catalogue/image_forms.h"
 #include "geometry/half_plane.h"
 
 namespace {
@@ -32,14 +33,18 @@ TargetRegion RegionOfStatement2() {
                       Through(Vx, Vy, Px, Py), Through(Px, Py, Px, PBelowY())};
 }
 
-bool StripConsequence(const SearchingArea& image, int k1, int k2, const TargetRegion& region) {
+// On an affine image each alternative, H3 and H4 or H5, is decided on the
+// whole set: a set that lies partly in the one and partly in the other is
+// not settled.
+template <class Image>
+bool StripConsequence(const Image& image, int k1, int k2, const TargetRegion& region) {
   if (!SurelyOffQuadrilaterals(image, {&L, &C1, &M, &C2, &R})) return false;
-  const SearchingArea first = Moved(image, k1);
-  if (!region.h1.SureIn(first)) return false;
-  if (!region.h2.SureIn(first)) return false;
-  const SearchingArea second = Moved(image, k2);
-  if (region.h3.SureIn(second) && region.h4.SureIn(second)) return true;
-  return region.h5.SureIn(second);
+  const Image first = Moved(image, k1);
+  if (!SureIn(region.h1, first)) return false;
+  if (!SureIn(region.h2, first)) return false;
+  const Image second = Moved(image, k2);
+  if (SureIn(region.h3, second) && SureIn(region.h4, second)) return true;
+  return SureIn(region.h5, second);
 }
 
 }  // namespace
@@ -50,3 +55,9 @@ bool PendulumConsequence13(SearchingArea image) { return StripConsequence(image,
 bool PendulumConsequence21(SearchingArea image) { return StripConsequence(image, 1, 1, RegionOfStatement2()); }
 bool PendulumConsequence22(SearchingArea image) { return StripConsequence(image, 0, 0, RegionOfStatement2()); }
 bool PendulumConsequence23(SearchingArea image) { return StripConsequence(image, -1, -1, RegionOfStatement2()); }
+bool PendulumAffineConsequence11(const AffineSet& image) { return StripConsequence(image, 1, 2, RegionOfStatement1()); }
+bool PendulumAffineConsequence12(const AffineSet& image) { return StripConsequence(image, 0, 1, RegionOfStatement1()); }
+bool PendulumAffineConsequence13(const AffineSet& image) { return StripConsequence(image, -1, 0, RegionOfStatement1()); }
+bool PendulumAffineConsequence21(const AffineSet& image) { return StripConsequence(image, 1, 1, RegionOfStatement2()); }
+bool PendulumAffineConsequence22(const AffineSet& image) { return StripConsequence(image, 0, 0, RegionOfStatement2()); }
+bool PendulumAffineConsequence23(const AffineSet& image) { return StripConsequence(image, -1, -1, RegionOfStatement2()); }

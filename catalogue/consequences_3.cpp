@@ -4,27 +4,29 @@
 #include "catalogue/cond_cons.h"
 #include "catalogue/figures.h"
 #include "catalogue/moved_image.h"
+#include "catalogue/image_forms.h"
 #include "geometry/half_line2.h"
 #include "geometry/line_segment.h"
 
 namespace {
 
-bool ClearOfCurves(const SearchingArea& image, int k) {
-  const SearchingArea here = Moved(image, k);
+template <class Image>
+bool ClearOfCurves(const Image& image, int k) {
+  const Image here = Moved(image, k);
   for (const Parallelogram* q : {&L, &C1, &M, &C2, &R}) {
-    if (!q->SureNotIntersectedABCD(here)) return false;
+    if (!SureNotIntersectedABCD(*q, here)) return false;
   }
-  const SearchingArea next = Moved(image, k + 1);
+  const Image next = Moved(image, k + 1);
   const LineSegment vp{Vx, Px, Vy, Py};
-  if (!vp.SureNotIntersected(here) || !vp.SureNotIntersected(next)) return false;
+  if (!SureNotIntersected(vp, here) || !SureNotIntersected(vp, next)) return false;
   const HalfLine2 belowP(Px, Py, Px, PBelowY());
-  if (!belowP.SureNotIntersected(here) || !belowP.SureNotIntersected(next)) return false;
+  if (!SureNotIntersected(belowP, here) || !SureNotIntersected(belowP, next)) return false;
   const HalfLine2 aboveV(Vx, Vy, Vx, VAboveY());
-  if (!aboveV.SureNotIntersected(here) || !aboveV.SureNotIntersected(next)) return false;
+  if (!SureNotIntersected(aboveV, here) || !SureNotIntersected(aboveV, next)) return false;
   const HalfLine2 aboveB2(B2x, B2y, Ox, Oy);
-  if (!aboveB2.SureNotIntersected(here)) return false;
+  if (!SureNotIntersected(aboveB2, here)) return false;
   const HalfLine2 belowD2(D2x, D2y, Ux, Uy);
-  return belowD2.SureNotIntersected(here);
+  return SureNotIntersected(belowD2, here);
 }
 
 }  // namespace
@@ -32,3 +34,6 @@ bool ClearOfCurves(const SearchingArea& image, int k) {
 bool PendulumConsequence31(SearchingArea image) { return ClearOfCurves(image, 1); }
 bool PendulumConsequence32(SearchingArea image) { return ClearOfCurves(image, 0); }
 bool PendulumConsequence33(SearchingArea image) { return ClearOfCurves(image, -1); }
+bool PendulumAffineConsequence31(const AffineSet& image) { return ClearOfCurves(image, 1); }
+bool PendulumAffineConsequence32(const AffineSet& image) { return ClearOfCurves(image, 0); }
+bool PendulumAffineConsequence33(const AffineSet& image) { return ClearOfCurves(image, -1); }

@@ -17,6 +17,7 @@
 #include "check/line_source.h"
 #include "check/ordered_lines.h"
 #include "check/parameter_option.h"
+#include "check/refutation_check.h"
 #include "check/report.h"
 #include "check/scan_check.h"
 #include "check/statement.h"
@@ -35,6 +36,8 @@ constexpr char kUsage[] =
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
     "flow map, for x'' + c x' + sin x = A cos t with c and A in the parameter box.\n"
+    "Refutation certificates NAME.refutation found there are verified for that box\n"
+    "too (the statement false for every parameter of it).\n"
     "\n"
     "  --damping C      ask for the damping c: a decimal number or an interval LO:HI,\n"
     "                   enclosed outward by doubles (0.1 when only --forcing is given);\n"
@@ -272,7 +275,7 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     return kExitBadInput;
   }
   const std::vector<std::filesystem::path> files = CertificateFiles(options.dir);
-  if (files.empty()) {
+  if (files.empty() && !HasRefutationFiles(options.dir)) {
     err << "pendulum_check: no certificates (NAME.cert) in " << options.dir << "\n";
     return kExitBadInput;
   }
@@ -300,6 +303,10 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     unreadable += o.outcome == Outcome::Unreadable;
     mismatched += o.outcome == Outcome::Mismatch;
   }
+  const RefutationTally refutations = CheckRefutationFiles(options.dir, options.parameters, map, out);
+  verified += refutations.verified;
+  rejected += refutations.rejected;
+  unreadable += refutations.unreadable;
   std::string missing;
   for (Statement s : kAllStatements) {
     if (std::find(files.begin(), files.end(), std::filesystem::path(options.dir) / (NameOf(s) + ".cert")) ==

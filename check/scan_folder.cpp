@@ -120,9 +120,12 @@ bool ReadHeader(const std::string& line, ScanHeader* h, std::string* why) {
     return false;
   }
   const std::vector<std::string> t = Fields(body, ' ');
-  if (t.size() != 12 || t[0] != "pendulum-scan-journal" || t[1] != "1" || t[2] != "damping" || t[4] != "forcing" ||
+  // Version 2 adds "every-statement yes|no" after the statements (and refuted cells).
+  const bool version_1 = t.size() == 12 && t[1] == "1";
+  const bool version_2 = t.size() == 14 && t[1] == "2" && t[12] == "every-statement" && (t[13] == "yes" || t[13] == "no");
+  if ((!version_1 && !version_2) || t[0] != "pendulum-scan-journal" || t[2] != "damping" || t[4] != "forcing" ||
       t[6] != "grid" || t[8] != "min-cell" || t[10] != "only") {
-    *why = "not the header of a scan journal of version 1";
+    *why = "not the header of a scan journal of version 1 or 2";
     return false;
   }
   const std::vector<std::string> grid = Fields(t[7], 'x');
@@ -161,7 +164,7 @@ bool ReadCellLine(const std::string& line, const ScanHeader& h, ScanCellLine* c,
     return false;
   }
   const std::vector<std::string> t = Fields(body, ' ');
-  if (t.size() < 15 || t[0] != "cell" || (t[2] != "proved" && t[2] != "failed") || t[3] != "damping" ||
+  if (t.size() < 15 || t[0] != "cell" || (t[2] != "proved" && t[2] != "failed" && t[2] != "refuted") || t[3] != "damping" ||
       t[5] != "forcing" || t[13] != "statements") {
     *why = "not a cell line";
     return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flow/solution.h"
+#include "geometry/affine_set.h"
 #include "interval/searching_area.h"
 
 struct LinearImage {
@@ -26,3 +27,11 @@ struct LinearImage {
 // damping and forcing), a sub-box of the mapped box: u + M (box - centre) + R
 // in outward interval arithmetic, intersected with the hull.
 SearchingArea RestrictedImage(const LinearImage& f, const SearchingArea& box);
+
+// The same enclosure in affine form, for a sub-box S of the mapped box: with
+// m_j a double in S_j and r_j >= rad(S_j), every z in S is m + r t with t in
+// [-1, 1]^4, so phi(z) lies in the zonogon with centre
+// u + sum_j M_j (m_j - centre_j) + R and generators M_j r_j (outward interval
+// arithmetic; a component the set does not depend on gives none), met with
+// RestrictedImage(f, box).
+AffineSet AffineImage(const LinearImage& f, const SearchingArea& box);

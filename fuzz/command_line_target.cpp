@@ -101,11 +101,12 @@ void CheckJobs(const Given& given, const ProgramOptions& options, const std::vec
 }
 
 void CheckOnly(const Given& given, const ProgramOptions& options, const std::vector<std::string>& words) {
-  // Empty names (a doubled or trailing comma) name nothing and are dropped;
-  // but an --only that names nothing must not become "every statement".
+  // An empty name (a doubled or trailing comma) is refused, so an accepted
+  // --only holds every name given and never becomes "every statement".
   std::vector<std::string> expected;
   for (const std::string& v : given.values) {
     for (std::string name : SplitAtCommas(v)) {
+      if (name.empty()) Fail("--only accepted an empty name", words);
       // CLI11's spelling of a list: "[Cond11,Cond32]", "[]" for none, and
       // brackets inside brackets, all dropped.
       const size_t first = name.find_first_not_of('['), last = name.find_last_not_of(']');

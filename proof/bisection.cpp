@@ -98,18 +98,26 @@ void Halve(ExaminedBox& examined, const Widening* widening, BoxHalves& halves) {
   examined.cut_value = halves.upper(examined.cut_component).inf;
 }
 
+// The Consequence holds on the affine form of f restricted to box.
+bool HoldsOnAffineSet(const LinearImage& f, const SearchingArea& box, StatementPredicates predicates) {
+  if (predicates.affine == nullptr) return false;
+  Solutions = f.steps;  // the box test may have emptied them
+  return predicates.affine(AffineImage(f, box));
+}
+
 // The judgement of a box with parameters on its inherited set, when that
 // settles or cuts it; false when it is to be mapped.
 bool JudgeOnInheritedSet(const LinearImage& f, StatementPredicates predicates, ExaminedBox& examined,
                          BoxHalves& halves) {
   const SearchingArea restricted = RestrictedImage(f, examined.box);
-  examined.image = restricted;
   if (!predicates.condition(examined.box)) {
     examined.verdict = BoxVerdict::kConditionFails;
   } else {
-    Solutions = f.steps;
+    Solutions = f.steps;  // the ancestor's records hold every trajectory from the box
     if (IsEvidence(restricted) && predicates.consequence(restricted)) {
       examined.verdict = BoxVerdict::kConsequenceHolds;
+    } else if (HoldsOnAffineSet(f, examined.box, predicates)) {
+      examined.verdict = BoxVerdict::kAffineHolds;
     } else if (!IsSmallBox(examined.box) && !RemainderDominates(f, restricted)) {
       examined.verdict = BoxVerdict::kCut;
       const Widening widening = RestrictedWidening(f, examined.box);
@@ -118,13 +126,16 @@ bool JudgeOnInheritedSet(const LinearImage& f, StatementPredicates predicates, E
       return false;
     }
   }
+  // Set only when the set decides: a box to be mapped keeps no image, so
+  // that a map giving none leaves it without one.
+  examined.image = restricted;
   examined.mapped = false;
   return true;
 }
 
 }  // namespace
 
-double RemapShare = 0.25;
+double RemapShare = 0.1;
 
 ExaminedBox ExamineBox(BoxMap map, SearchingArea box, const std::shared_ptr<const LinearImage>& inherited,
                        StatementPredicates predicates, int display, BoxHalves& halves) {
@@ -141,6 +152,10 @@ ExaminedBox ExamineBox(BoxMap map, SearchingArea box, const std::shared_ptr<cons
   std::shared_ptr<const LinearImage> form;
   if (image_with_parameters && map.linear != nullptr) form = std::make_shared<const LinearImage>(map.linear());
   examined.verdict = JudgeBox(examined.box, examined.image, predicates);
+  const bool open = examined.verdict == BoxVerdict::kCut || examined.verdict == BoxVerdict::kFailed;
+  if (open && form != nullptr && HoldsOnAffineSet(*form, examined.box, predicates)) {
+    examined.verdict = BoxVerdict::kAffineHolds;
+  }
   if (examined.verdict == BoxVerdict::kCut) {
     Widening widening{};
     if (image_with_parameters && map.widening != nullptr) widening = map.widening();

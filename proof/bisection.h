@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "flow/linear_image.h"
+#include "geometry/affine_set.h"
 #include "interval/searching_area.h"
 #include "proof/box_cut.h"
 #include "proof/examined_box.h"
@@ -34,9 +35,13 @@ struct BoxMap {
 // small; otherwise the restricted image judges it.
 extern double RemapShare;
 
+// consequence judges an image's hull; affine, when given, the affine set of
+// an image with parameters that the hull does not settle (with the map's step
+// records in Solutions).
 struct StatementPredicates {
   bool (*condition)(SearchingArea);
   bool (*consequence)(SearchingArea);
+  bool (*affine)(const AffineSet&) = nullptr;
 };
 
 enum class BisectionResult { kProved, kFailed, kStopped };
@@ -76,8 +81,11 @@ struct BoxHalves {
 // A box with parameters that inherited a set (from the map of an ancestor)
 // is first judged on the set restricted to it, without a map: its Condition
 // on the box, its Consequence on the restricted image with the ancestor's
-// step records, which hold every trajectory from the box. Settled so, or cut
+// step records, which hold every trajectory from the box, and, when that does
+// not settle it, on the affine form of the restricted set. Settled so, or cut
 // so (see RemapShare), it is not mapped, and its halves inherit the same set.
+// A mapped box with parameters whose hull does not settle its Consequence is
+// judged on the affine set of its own map likewise.
 ExaminedBox ExamineBox(BoxMap map, SearchingArea box, const std::shared_ptr<const LinearImage>& inherited,
                        StatementPredicates predicates, int display, BoxHalves& halves);
 ExaminedBox ExamineBox(BoxMap map, SearchingArea box, StatementPredicates predicates, int display,

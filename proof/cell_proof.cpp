@@ -6,6 +6,8 @@
 #include "catalogue/cond_cons.h"
 #include "flow/flow_map.h"
 #include "proof/prove_statement.h"
+#include "proof/refutation.h"
+#include "proof/refutation_certificate.h"
 #include "proof/run_settings.h"
 #include "proof/statement_groups.h"
 
@@ -21,6 +23,42 @@ BoxMap MapFor(const PendulumParameters& parameters) {
   return IsDefault(parameters) ? BoxMap(Map) : BoxMap(MapWithParameters, LatestWidening, LatestLinearImage);
 }
 
+// The chosen statements the cell did not run, in their usual order.
+std::vector<const Statement*> NotRun(const CellRequest& request, const CellOutcome& cell) {
+  std::vector<const Statement*> rest;
+  for (const StatementGroup& group : StatementGroups()) {
+    for (const Statement& statement : group.statements) {
+      if (!request.only.empty() && request.only.count(statement.name) == 0) continue;
+      bool run = false;
+      for (const StatementOutcome& outcome : cell.statements) run = run || outcome.name == statement.name;
+      if (!run) rest.push_back(&statement);
+    }
+  }
+  return rest;
+}
+
+// After the first failure had no refutation: the statements the cell skipped,
+// each looked at for a refutation without a proof, up to the first refuted.
+void RefuteSkipped(const CellRequest& request, CellOutcome& cell) {
+  for (const Statement* statement : NotRun(request, cell)) {
+    const Refutation r = RefuteStatement(statement->name, request.parameters, nullptr);
+    if (!r.found) continue;
+    cell.refuted = statement->name;
+    cell.witness = r.witness;
+    cell.files_complete =
+        WriteRefutationCertificate(request.result_dir, statement->name, request.parameters, r.witness) &&
+        cell.files_complete;
+    return;
+  }
+}
+
+// The first refuted statement of the cell, when there is one.
+void NoteRefuted(const StatementOutcome& outcome, CellOutcome& cell) {
+  if (outcome.refutation != RefutationResult::kRefuted || !cell.refuted.empty()) return;
+  cell.refuted = outcome.name;
+  cell.witness = outcome.witness;
+}
+
 }  // namespace
 
 CellOutcome ProveCell(const CellRequest& request) {
@@ -34,6 +72,8 @@ CellOutcome ProveCell(const CellRequest& request) {
   settings.parameters = request.parameters;
   settings.drawings = request.drawings;
   settings.console = false;
+  settings.refute = request.refute;
+  settings.observer = request.observer;
   Init();
   const BoxMap map = MapFor(request.parameters);
 
@@ -41,7 +81,10 @@ CellOutcome ProveCell(const CellRequest& request) {
   for (const StatementGroup& group : StatementGroups()) {
     for (const Statement& statement : group.statements) {
       if (!request.only.empty() && request.only.count(statement.name) == 0) continue;
-      if (!cell.first_failed.empty() && request.stop_at_failure) return cell;
+      if (!cell.first_failed.empty() && request.stop_at_failure) {
+        if (request.refute && cell.refuted.empty()) RefuteSkipped(request, cell);
+        return cell;
+      }
       StatementOutcome outcome = ProveStatement(map, PendulumStartingArea, {statement.condition, statement.consequence},
                                                 statement.name, 0, settings);
       cell.files_complete = cell.files_complete && outcome.files_complete;
@@ -50,6 +93,7 @@ CellOutcome ProveCell(const CellRequest& request) {
         cell.first_failed = outcome.name;
         cell.failed_box = outcome.failed_box;
       }
+      NoteRefuted(outcome, cell);
       cell.statements.push_back(std::move(outcome));
       if (cell.interrupted) return cell;
     }

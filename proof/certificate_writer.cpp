@@ -2,6 +2,22 @@
 
 #include <cstdio>
 
+#include "proof/build_info.h"
+
+const char* CertificateProgram = "pendulum_proof";
+
+std::string ProgramLine() {
+  std::string text = std::string(CertificateProgram) + " " + BuildCommit() + " " + BuildCompiler();
+  for (char& c : text) {
+    if (c < 0x20 || c > 0x7e) c = '?';
+  }
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "program ?\n";
+  text = text.substr(first, 200);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return "program " + text + "\n";
+}
+
 std::string HexDouble(double value) {
   char text[40];
   std::snprintf(text, sizeof(text), "%a", value);
@@ -18,7 +34,8 @@ std::string HexBounds(const INTERVAL& a, const INTERVAL& b) {
 
 CertificateWriter::CertificateWriter(const std::string& statement, const SearchingArea& root) {
   if (Dimension(root) == 4) {
-    text_ = "pendulum-certificate 2\nstatement " + statement + "\nparameters " + HexBounds(root(3), root(4));
+    with_flags_ = true;
+    text_ = "pendulum-certificate 3\n" + ProgramLine() + "statement " + statement + "\nparameters " + HexBounds(root(3), root(4));
   } else {
     text_ = "pendulum-certificate 1\nstatement " + statement + "\n";
   }
@@ -26,15 +43,19 @@ CertificateWriter::CertificateWriter(const std::string& statement, const Searchi
 }
 
 void CertificateWriter::Add(const ExaminedBox& examined) {
+  const std::string mapped = with_flags_ && examined.mapped ? " mapped" : "";
   switch (examined.verdict) {
     case BoxVerdict::kCut:
-      text_ += "cut " + std::to_string(examined.cut_component) + " " + HexDouble(examined.cut_value) + "\n";
+      text_ += "cut " + std::to_string(examined.cut_component) + " " + HexDouble(examined.cut_value) + mapped + "\n";
       break;
     case BoxVerdict::kConditionFails:
       text_ += "leaf condition\n";
       break;
     case BoxVerdict::kConsequenceHolds:
-      text_ += "leaf consequence\n";
+      text_ += "leaf consequence" + mapped + "\n";
+      break;
+    case BoxVerdict::kAffineHolds:
+      text_ += "leaf affine" + mapped + "\n";
       break;
     case BoxVerdict::kFailed:
       return;

@@ -11,6 +11,7 @@
 enum class BoxVerdict {
   kConditionFails,    // settled: the Condition holds nowhere on the box
   kConsequenceHolds,  // settled: the Condition may hold and the Consequence holds on the image
+  kAffineHolds,       // settled so on the image's affine set (not on its hull alone)
   kCut,               // open and not small: halved, both halves examined later
   kFailed,            // open and small: the statement fails here
 };

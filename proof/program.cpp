@@ -113,6 +113,7 @@ int RunProgram(const ProgramOptions& options) {
   settings.observer = &display;
   settings.parameters = options.parameters;
   const bool with_parameters = !IsDefault(options.parameters);
+  settings.refute = with_parameters;
   if (with_parameters) {
     std::cout << "Every statement for x'' + c x' + sin x = A cos t with" << ParameterBoxText(options.parameters)
               << "\n";
@@ -131,12 +132,14 @@ int RunProgram(const ProgramOptions& options) {
     return ExitStatus(end, false, InterruptSignal());
   }
 
-  RunFacts facts{BuildCommit(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, date,
+  RunFacts facts{BuildVersion(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, date,
                  end == RunEnd::kAllProved, AllComplete(outcomes), options.parameters, ParameterEps};
   const std::string summary = result_dir + "/summary.json";
   facts.files_complete = WriteSummary(summary, facts, chosen, outcomes) && facts.files_complete;
 
-  if (with_parameters) std::cerr << "Parameter box:" << ParameterBoxText(options.parameters) << "\n";
+  if (with_parameters) {
+    std::cerr << "Parameter box:" << ParameterBoxText(options.parameters) << " " << kParameterBoundsNote << "\n";
+  }
   WriteSummaryTable(std::cerr, chosen, outcomes);
   if (!facts.files_complete) {
     std::cerr << "* Some result files could not be written completely (\"Hiba\" above, reasons on standard error).\n";

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/cond_cons.h"
 #include "catalogue/figures.h"
 #include "draw/draw_io.h"
 #include "draw/result_file.h"
@@ -16,6 +17,8 @@
 #include "proof/certificate_writer.h"
 #include "proof/interrupt.h"
 #include "proof/parameter_text.h"
+#include "proof/refutation.h"
+#include "proof/refutation_certificate.h"
 
 namespace {
 
@@ -111,6 +114,7 @@ class StatementOutput : public BisectionSink {
         Settled(e.box);
         break;
       case BoxVerdict::kConsequenceHolds:
+      case BoxVerdict::kAffineHolds:
         DrawWithImage(e.box, e.image);
         Settled(e.box);
         break;
@@ -188,6 +192,26 @@ SearchingArea RootBox(SearchingArea (*starting_area)(), const PendulumParameters
   return SearchingArea(root);
 }
 
+// After a failure: a refutation with its certificate, or undecided; on
+// standard output when the run has a console.
+void LookForRefutation(const char* name, const RunSettings& settings, StatementOutcome& outcome) {
+  const SearchingArea hint = outcome.failed_box;
+  const Refutation r = RefuteStatement(name, settings.parameters, Dimension(hint) >= 2 ? &hint : nullptr);
+  if (!r.found) {
+    outcome.refutation = RefutationResult::kUndecided;
+    if (settings.console) std::cout << name << " is undecided for" << ParameterBoxText(settings.parameters) << "\n\n";
+    return;
+  }
+  outcome.refutation = RefutationResult::kRefuted;
+  outcome.witness = r.witness;
+  outcome.files_complete =
+      WriteRefutationCertificate(settings.result_dir, name, settings.parameters, r.witness) && outcome.files_complete;
+  if (settings.console) {
+    std::cout << name << " is false for every" << ParameterBoxText(settings.parameters) << ": witness "
+              << r.witness << ", its image " << r.image << "\n\n";
+  }
+}
+
 bool WriteCertificate(const std::string& path, const CertificateWriter& certificate) {
   ResultFile file(path);
   file << certificate.Text();
@@ -208,6 +232,7 @@ StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
   const std::clock_t start_time = std::clock();
   Drawings out(base, settings.drawings);
 
+  if (predicates.affine == nullptr) predicates.affine = AffineFormOf(predicates.consequence);
   const SearchingArea root = RootBox(starting_area, settings.parameters);
   StatementOutput output(out, settings, name, root);
   const BisectionResult result = Bisect(map, root, predicates, display, settings.jobs, output);
@@ -224,6 +249,8 @@ StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
       outcome.files_complete = data.Commit();  // empty
       outcome.files_complete = out.Close() && outcome.files_complete;
       std::remove((base + ".cert").c_str());  // an earlier run's certificate would not belong to this run
+      std::remove((base + ".refutation").c_str());
+      if (settings.refute) LookForRefutation(name, settings, outcome);
       break;
     case BisectionResult::kProved:
       outcome.verdict = StatementVerdict::kProved;
@@ -231,6 +258,7 @@ StatementOutcome ProveStatement(BoxMap map, SearchingArea (*starting_area)(),
       outcome.files_complete = data.Commit();  // before the drawings
       outcome.files_complete = out.Close() && outcome.files_complete;
       outcome.files_complete = WriteCertificate(base + ".cert", output.certificate()) && outcome.files_complete;
+      std::remove((base + ".refutation").c_str());
       break;
   }
   outcome.cpu_seconds = static_cast<double>(std::clock() - start_time) / CLOCKS_PER_SEC;

@@ -42,6 +42,14 @@ const char* VerdictWord(StatementVerdict verdict) {
   return "";
 }
 
+const char* OutcomeWord(const StatementOutcome& outcome) {
+  if (outcome.verdict == StatementVerdict::kFailed) {
+    if (outcome.refutation == RefutationResult::kRefuted) return "refuted";
+    if (outcome.refutation == RefutationResult::kUndecided) return "undecided";
+  }
+  return VerdictWord(outcome.verdict);
+}
+
 RunDisplay::RunDisplay(std::ostream& out, bool live, int total, ProgressLine::Clock clock)
     : out_(out), live_(live), total_(total), clock_(clock), line_(live ? &out : nullptr, clock), run_start_(clock()) {}
 
@@ -61,7 +69,7 @@ void RunDisplay::Progress(long examined, double settled_share) {
 void RunDisplay::Finished(const StatementOutcome& outcome) {
   line_.Erase();
   if (!live_) {
-    out_ << Position() << ": " << VerdictWord(outcome.verdict) << ", " << outcome.examined << " boxes, largest stack "
+    out_ << Position() << ": " << OutcomeWord(outcome) << ", " << outcome.examined << " boxes, largest stack "
          << outcome.max_stack << ", " << Format("%.2f", outcome.cpu_seconds) << " s CPU, "
          << Format("%.2f", outcome.wall_seconds) << " s wall" << (outcome.files_complete ? "" : ", files incomplete")
          << "\n"
@@ -83,7 +91,7 @@ void WriteSummaryTable(std::ostream& out, const std::vector<std::string>& chosen
       Row(out, name, "skipped", "", "", "", "");
       continue;
     }
-    std::string verdict = VerdictWord(outcome->verdict);
+    std::string verdict = OutcomeWord(*outcome);
     if (!outcome->files_complete) verdict += "*";
     Row(out, name, verdict, std::to_string(outcome->examined), std::to_string(outcome->max_stack),
         Format("%.2f", outcome->cpu_seconds), Format("%.2f", outcome->wall_seconds));

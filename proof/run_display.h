@@ -44,3 +44,6 @@ void WriteSummaryTable(std::ostream& out, const std::vector<std::string>& chosen
                        const std::vector<StatementOutcome>& outcomes);
 
 const char* VerdictWord(StatementVerdict verdict);
+// The verdict of a statement as the run reports it: a failed statement that
+// was looked at for a refutation is "refuted" or "undecided".
+const char* OutcomeWord(const StatementOutcome& outcome);

@@ -20,6 +20,7 @@ struct RunSettings {
   PendulumParameters parameters = DefaultParameters();
   bool drawings = true;                  // write the four drawings of every statement
   bool console = true;                   // the boxes of a failure on standard output
+  bool refute = false;                   // look for a refutation of a failed statement
 };
 
 // The settings in force; the defaults until a ScopedRunSettings is alive.

@@ -9,6 +9,9 @@
 
 enum class StatementVerdict { kProved, kFailed, kInterrupted };
 
+// What became of a failed statement when a refutation was looked for.
+enum class RefutationResult { kNotTried, kRefuted, kUndecided };
+
 struct StatementOutcome {
   std::string name;
   StatementVerdict verdict = StatementVerdict::kFailed;
@@ -19,6 +22,8 @@ struct StatementOutcome {
   double wall_seconds = 0.0;
   bool files_complete = true;   // false when a result file could not be written
   SearchingArea failed_box;     // kFailed: the open box too small to cut
+  RefutationResult refutation = RefutationResult::kNotTried;  // kFailed only
+  SearchingArea witness;        // kRefuted: the witness box (angle, velocity)
 
   bool proved() const { return verdict == StatementVerdict::kProved; }
 };

@@ -37,7 +37,13 @@ void WriteStatement(std::ostream& out, const std::string& name, int group, const
       << ", \"settled\": " << outcome->settled << ", \"max_stack\": " << outcome->max_stack
       << ", \"cpu_seconds\": " << Number("%.3f", outcome->cpu_seconds)
       << ", \"wall_seconds\": " << Number("%.3f", outcome->wall_seconds)
-      << ", \"files_complete\": " << Bool(outcome->files_complete) << "}";
+      << ", \"files_complete\": " << Bool(outcome->files_complete);
+  if (outcome->refutation == RefutationResult::kUndecided) out << ", \"refutation\": \"undecided\"";
+  if (outcome->refutation == RefutationResult::kRefuted) {
+    out << ", \"refutation\": \"refuted\", \"witness\": {\"angle\": " << IntervalJson(outcome->witness(1))
+        << ", \"velocity\": " << IntervalJson(outcome->witness(2)) << "}";
+  }
+  out << "}";
 }
 
 }  // namespace
@@ -71,7 +77,7 @@ void WriteSummaryJson(std::ostream& out, const RunFacts& facts, const std::vecto
                       const std::vector<std::string>& chosen, const std::vector<StatementOutcome>& outcomes) {
   out << "{\n"
       << "  \"program\": \"pendulum_proof\",\n"
-      << "  \"version\": " << JsonString(facts.commit) << ",\n"
+      << "  \"version\": " << JsonString(facts.version) << ",\n"
       << "  \"compiler\": " << JsonString(facts.compiler) << ",\n"
       << "  \"flags\": " << JsonString(facts.flags) << ",\n"
       << "  \"threshold\": " << ShortestDecimal(facts.threshold) << ",\n"

@@ -1,7 +1,8 @@
 // Result/summary.json: the run as a paper's appendix cites it. Per statement
-// its group, verdict, counts and times; for the run the program's commit, the
-// compiler and flags, the smallness thresholds, the workers, the date and the
-// parameter box (bounds as shortest decimals and as exact hexadecimal doubles).
+// its group, verdict, counts and times; for the run the program, its version
+// (the commit, "-dirty" for a modified tree), the compiler and flags, the
+// smallness thresholds, the workers, the date and the parameter box (bounds
+// as shortest decimals and as exact hexadecimal doubles).
 #pragma once
 
 #include <ctime>
@@ -14,7 +15,7 @@
 #include "proof/statement_outcome.h"
 
 struct RunFacts {
-  std::string commit;
+  std::string version;  // the commit, "-dirty" for a modified tree (BuildVersion)
   std::string compiler;
   std::string flags;
   double threshold = 0.0;

@@ -36,6 +36,13 @@ void RemoveWorkFolder(const std::string& out_dir, const CellId& id) {
 
 bool StoreCertificates(const std::string& out_dir, const CellId& id, const std::vector<std::string>& names,
                        std::string* why) {
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back(name + ".cert");
+  return StoreCellFiles(out_dir, id, files, why);
+}
+
+bool StoreCellFiles(const std::string& out_dir, const CellId& id, const std::vector<std::string>& files,
+                    std::string* why) {
   const std::string final_folder = CellFolder(out_dir, id), partial = final_folder + ".partial";
   std::error_code error;
   fs::remove_all(partial, error);
@@ -44,16 +51,16 @@ bool StoreCertificates(const std::string& out_dir, const CellId& id, const std::
     *why = "cannot create " + partial + ": " + error.message();
     return false;
   }
-  for (const std::string& name : names) {
-    const std::string source = (fs::path(WorkFolder(out_dir, id)) / (name + ".cert")).string();
+  for (const std::string& file : files) {
+    const std::string source = (fs::path(WorkFolder(out_dir, id)) / file).string();
     std::ifstream in(source, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in || text.str().empty()) {
-      *why = "the prover left no certificate " + source;
+      *why = "the prover left no " + source;
       return false;
     }
-    if (!WriteFileAtomically((fs::path(partial) / (name + ".cert.gz")).string(), Gzip(text.str()), why)) {
+    if (!WriteFileAtomically((fs::path(partial) / (file + ".gz")).string(), Gzip(text.str()), why)) {
       return false;
     }
   }

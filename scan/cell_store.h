@@ -22,3 +22,8 @@ void RemoveWorkFolder(const std::string& out_dir, const CellId& id);
 // certificate is missing or a file cannot be written.
 bool StoreCertificates(const std::string& out_dir, const CellId& id, const std::vector<std::string>& names,
                        std::string* why);
+
+// The same for any files of WorkFolder (e.g. "Cond23.refutation" of a refuted
+// cell), each stored as FILE.gz.
+bool StoreCellFiles(const std::string& out_dir, const CellId& id, const std::vector<std::string>& files,
+                    std::string* why);

@@ -13,12 +13,12 @@
 #include <sstream>
 
 #include "proof/certificate_writer.h"
+#include "scan/atomic_file.h"
 #include "scan/exact_number.h"
 
 namespace {
 
 constexpr char kMagic[] = "pendulum-scan-journal";
-constexpr char kVersion[] = "1";
 
 std::string Crc(const std::string& text) {
   const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
@@ -120,15 +120,17 @@ bool Fail(std::string* why, const std::string& text) {
 std::string WithJournalCrc(const std::string& text) { return text + " crc " + Crc(text) + "\n"; }
 
 std::string JournalHeaderLine(const ScanSettingsText& s) {
-  return WithJournalCrc(std::string(kMagic) + " " + kVersion + " damping " + s.damping + " forcing " + s.forcing +
+  return WithJournalCrc(std::string(kMagic) + " " + std::to_string(kJournalVersion) + " damping " + s.damping + " forcing " + s.forcing +
                  " grid " + std::to_string(s.n) + "x" + std::to_string(s.m) + " min-cell " + s.min_cell +
-                 " only " + (s.only.empty() ? "all" : Join(s.only, ',')));
+                 " only " + (s.only.empty() ? "all" : Join(s.only, ',')) + " every-statement " +
+                 (s.every_statement ? "yes" : "no"));
 }
 
 std::string JournalCellLine(const CellRecord& r) {
   std::vector<std::string> verdicts;
   for (const StatementResult& s : r.statements) verdicts.push_back(s.name + ":" + s.verdict);
-  std::string text = "cell " + CellName(r.id) + (r.proved ? " proved" : " failed") + " damping " +
+  const char* verdict = r.proved ? " proved" : r.refuted.empty() ? " failed" : " refuted";
+  std::string text = "cell " + CellName(r.id) + verdict + " damping " +
                      Pair(r.damping) + " forcing " + Pair(r.forcing) + " examined " +
                      std::to_string(r.examined) + " cpu " + Seconds(r.cpu_seconds) + " wall " +
                      Seconds(r.wall_seconds) + " statements " + Join(verdicts, ',');
@@ -136,15 +138,26 @@ std::string JournalCellLine(const CellRecord& r) {
     text += " failed " + (r.first_failed.empty() ? std::string("-") : r.first_failed) + " box";
     for (const DoubleBounds& b : r.failed_box) text += " " + Pair(b);
   }
+  if (!r.refuted.empty()) {
+    text += " refuted " + r.refuted + " witness";
+    for (const DoubleBounds& b : r.witness) text += " " + Pair(b);
+  }
   return WithJournalCrc(text);
 }
 
-bool ReadJournalHeader(const std::string& line, ScanSettingsText* s, std::string* why) {
+bool ReadJournalHeader(const std::string& line, ScanSettingsText* s, std::string* why, int* version) {
   std::string body;
   if (!CheckCrc(line, &body, why)) return false;
   const std::vector<std::string> t = Split(body, ' ');
-  if (t.size() != 12 || t[0] != kMagic) return Fail(why, "not the header of a scan journal");
-  if (t[1] != kVersion) return Fail(why, "journal version " + t[1] + " is not " + kVersion);
+  if (t.size() < 2 || t[0] != kMagic) return Fail(why, "not the header of a scan journal");
+  if (t[1] != "1" && t[1] != std::to_string(kJournalVersion)) {
+    return Fail(why, "journal version " + t[1] + " is not 1 or " + std::to_string(kJournalVersion));
+  }
+  const bool first_version = t[1] == "1";
+  if (t.size() != (first_version ? 12u : 14u)) return Fail(why, "not the header of a scan journal");
+  if (!first_version && (t[12] != "every-statement" || (t[13] != "yes" && t[13] != "no"))) {
+    return Fail(why, "the header's last field is not every-statement yes or no");
+  }
   if (t[2] != "damping" || t[4] != "forcing" || t[6] != "grid" || t[8] != "min-cell" || t[10] != "only") {
     return Fail(why, "the header's fields are not damping, forcing, grid, min-cell, only");
   }
@@ -157,6 +170,8 @@ bool ReadJournalHeader(const std::string& line, ScanSettingsText* s, std::string
   s->min_cell = t[9];
   s->only.clear();
   if (t[11] != "all") s->only = Split(t[11], ',');
+  s->every_statement = !first_version && t[13] == "yes";
+  if (version != nullptr) *version = first_version ? 1 : kJournalVersion;
   return true;
 }
 
@@ -166,8 +181,9 @@ bool ReadJournalCell(const std::string& line, CellRecord* r, std::string* why) {
   const std::vector<std::string> t = Split(body, ' ');
   if (t.size() < 15 || t[0] != "cell") return Fail(why, "not a cell line");
   if (!ReadCellName(t[1], &r->id)) return Fail(why, "bad cell name " + t[1]);
-  if (t[2] != "proved" && t[2] != "failed") return Fail(why, "bad verdict " + t[2]);
+  if (t[2] != "proved" && t[2] != "failed" && t[2] != "refuted") return Fail(why, "bad verdict " + t[2]);
   r->proved = t[2] == "proved";
+  const bool refuted = t[2] == "refuted";
   if (t[3] != "damping" || !ReadPair(t[4], &r->damping) || t[5] != "forcing" || !ReadPair(t[6], &r->forcing)) {
     return Fail(why, "bad cell bounds");
   }
@@ -186,6 +202,8 @@ bool ReadJournalCell(const std::string& line, CellRecord* r, std::string* why) {
   }
   r->first_failed.clear();
   r->failed_box.clear();
+  r->refuted.clear();
+  r->witness.clear();
   if (r->proved) {
     if (t.size() != 15) return Fail(why, "a proved cell has nothing after its statements");
     for (const StatementResult& s : r->statements) {
@@ -195,10 +213,22 @@ bool ReadJournalCell(const std::string& line, CellRecord* r, std::string* why) {
   }
   if (t.size() < 18 || t[15] != "failed" || t[17] != "box") return Fail(why, "a failed cell without its failure");
   r->first_failed = t[16] == "-" ? "" : t[16];
-  for (std::size_t k = 18; k < t.size(); ++k) {
+  std::size_t k = 18;
+  for (; k < t.size() && t[k] != "refuted"; ++k) {
     DoubleBounds b;
     if (!ReadPair(t[k], &b)) return Fail(why, "bad failing box " + t[k]);
     r->failed_box.push_back(b);
+  }
+  if (!refuted) return k == t.size() || Fail(why, "a failed cell with a refutation");
+  if (t.size() != k + 5 || t[k + 2] != "witness") return Fail(why, "a refuted cell without its statement and witness");
+  r->refuted = t[k + 1];
+  bool named = false;
+  for (const StatementResult& s : r->statements) named = named || (s.name == r->refuted && s.verdict == "failed");
+  if (!named) return Fail(why, "the refuted statement " + r->refuted + " is not a failed statement of the cell");
+  for (std::size_t w = k + 3; w < t.size(); ++w) {
+    DoubleBounds b;
+    if (!ReadPair(t[w], &b)) return Fail(why, "bad witness " + t[w]);
+    r->witness.push_back(b);
   }
   return true;
 }
@@ -212,7 +242,7 @@ bool SameScan(const ScanSettingsText& a, const ScanSettingsText& b) {
     return ReadExactNumber(x, &a1) && ReadExactNumber(y, &b1) && a1 == b1;
   };
   return same_range(a.damping, b.damping) && same_range(a.forcing, b.forcing) && a.n == b.n && a.m == b.m &&
-         same_number(a.min_cell, b.min_cell) && a.only == b.only;
+         same_number(a.min_cell, b.min_cell) && a.only == b.only && a.every_statement == b.every_statement;
 }
 
 bool ReadJournal(const std::string& path, JournalContents* contents, std::string* why) {
@@ -233,13 +263,35 @@ bool ReadJournal(const std::string& path, JournalContents* contents, std::string
     start = end + 1;
     std::string reason;
     if (number == 1) {
-      if (!ReadJournalHeader(line, &contents->settings, &reason)) return Fail(why, "line 1: " + reason);
+      if (!ReadJournalHeader(line, &contents->settings, &reason, &contents->version)) {
+        return Fail(why, "line 1: " + reason);
+      }
       continue;
     }
     CellRecord record;
     if (!ReadJournalCell(line, &record, &reason)) return Fail(why, "line " + std::to_string(number) + ": " + reason);
+    if (contents->version == 1 && !record.refuted.empty()) {
+      return Fail(why, "line " + std::to_string(number) + ": a refuted cell in a journal of version 1");
+    }
     contents->cells.push_back(record);
   }
+  return true;
+}
+
+bool UpgradeJournal(const std::string& path, const ScanSettingsText& settings, JournalContents* contents,
+                    std::string* why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(why, "cannot read " + path + ": " + std::strerror(errno));
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str().substr(0, static_cast<std::size_t>(contents->complete_bytes));
+  const std::size_t header_end = text.find('\n');
+  if (header_end == std::string::npos) return Fail(why, path + " has no header line");
+  const std::string upgraded = JournalHeaderLine(settings) + text.substr(header_end + 1);
+  if (!WriteFileAtomically(path, upgraded, why)) return false;
+  contents->complete_bytes = static_cast<long>(upgraded.size());
+  contents->unfinished_tail = false;
+  contents->version = kJournalVersion;
   return true;
 }
 

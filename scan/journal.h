@@ -17,7 +17,12 @@ struct ScanSettingsText {
   int n = 8, m = 8;
   std::string min_cell = "1/64";
   std::vector<std::string> only;  // empty: all ten
+  bool every_statement = false;   // every statement tried in every cell
 };
+
+// The version JournalHeaderLine writes. Version 1 (no every-statement field,
+// no refuted cells) is still read; resuming it rewrites its header.
+constexpr int kJournalVersion = 2;
 
 std::string JournalHeaderLine(const ScanSettingsText& settings);  // with "\n"
 std::string JournalCellLine(const CellRecord& record);            // with "\n"
@@ -26,15 +31,17 @@ std::string WithJournalCrc(const std::string& text);
 
 // Parse one line (without its "\n"); false with a reason when it departs
 // from the format or its CRC does not match.
-bool ReadJournalHeader(const std::string& line, ScanSettingsText* settings, std::string* why);
+// ReadJournalHeader gives the header's version in *version when not null.
+bool ReadJournalHeader(const std::string& line, ScanSettingsText* settings, std::string* why, int* version = nullptr);
 bool ReadJournalCell(const std::string& line, CellRecord* record, std::string* why);
 
 // True when the two describe the same scan: equal windows, grid, smallest
-// cell (as exact numbers) and the same statements.
+// cell (as exact numbers), the same statements and the same every-statement.
 bool SameScan(const ScanSettingsText& a, const ScanSettingsText& b);
 
 struct JournalContents {
   ScanSettingsText settings;
+  int version = kJournalVersion;
   std::vector<CellRecord> cells;  // in journal order
   long complete_bytes = 0;        // length of the text up to the last line end
   bool unfinished_tail = false;   // text after the last line end (a cell in progress)
@@ -43,6 +50,14 @@ struct JournalContents {
 // Reads the journal at path. False with "line N: reason" for a file that
 // cannot be read, a bad header, or a damaged complete line.
 bool ReadJournal(const std::string& path, JournalContents* contents, std::string* why);
+
+// Rewrites the journal at path, read as contents, with the header line of this
+// version for settings and its complete cell lines unchanged (a cell line of
+// version 1 is one of this version too); the file is replaced atomically.
+// contents->complete_bytes and version follow. False with the reason; the
+// file is then as before.
+bool UpgradeJournal(const std::string& path, const ScanSettingsText& settings, JournalContents* contents,
+                    std::string* why);
 
 // Appends lines, each written completely and synchronised before Append
 // returns.

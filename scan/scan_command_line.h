@@ -2,8 +2,13 @@
 #pragma once
 
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
+
+// The folder a scan writes when no --out is given: not "scan", which in the
+// source tree is the code's own folder.
+constexpr char kDefaultScanFolder[] = "scan-result";
 
 struct ScanOptions {
   std::string damping = "0.08:0.12";
@@ -11,9 +16,15 @@ struct ScanOptions {
   std::string grid = "8x8";
   std::string min_cell = "1/64";
   std::vector<std::string> only;  // empty: all ten
+  bool every_statement = false;   // try every statement of every cell, not only up to the first failure
   int jobs = 0;                   // 0: every core
-  std::string out = "scan";
+  std::string out = kDefaultScanFolder;
   bool resume = false;
+  bool estimate = false;          // print the expected cells and time, prove nothing in --out
+  // The settings named on the command line ("--damping", "--forcing",
+  // "--grid", "--min-cell", "--only", "--every-statement"); --resume takes the
+  // others from the journal.
+  std::set<std::string> given;
 };
 
 struct ParsedScanCommandLine {
@@ -23,6 +34,7 @@ struct ParsedScanCommandLine {
 };
 
 // --help and --version print on out with status 0; an unknown option or a bad
-// value prints on err with status 2. The values' meaning (an empty window, a
-// grid of 0, ...) is checked by the program.
+// value prints on err with status 2. The values' grammar is the prover's
+// (option_grammar.h); their meaning (an empty window, a grid of 0, ...) is
+// checked by the program.
 ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

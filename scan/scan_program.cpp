@@ -19,7 +19,10 @@
 #include "scan/cell_store.h"
 #include "scan/exact_number.h"
 #include "scan/scan_display.h"
+#include "scan/scan_estimate.h"
+#include "scan/scan_region.h"
 #include "scan/scan_report.h"
+#include "scan/scan_summary.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +45,9 @@ bool ReadGridText(const std::string& text, int* n, int* m) {
   if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
   const std::string a = text.substr(0, x), b = text.substr(x + 1);
   for (const std::string& part : {a, b}) {
+    // Plain decimal counts, as --jobs: "08" is refused.
     if (part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (part.size() > 1 && part[0] == '0') return false;
   }
   *n = std::stoi(a);
   *m = std::stoi(b);
@@ -54,8 +59,12 @@ bool Bad(std::ostream& err, const std::string& message) {
   return false;
 }
 
+// A window as the command line gives it (decimals, checked by the grammar) or
+// as a journal of an earlier version holds it (decimals or fractions).
 bool ReadWindow(const std::string& option, const std::string& text, ExactInterval* window, std::ostream& err) {
-  if (!ReadExactRange(text, &window->lo, &window->hi)) {
+  const std::size_t colon = text.find(':');
+  const std::string lo = text.substr(0, colon), hi = colon == std::string::npos ? text : text.substr(colon + 1);
+  if (!ReadExactNumber(lo, &window->lo) || !ReadExactNumber(hi, &window->hi)) {
     return Bad(err, option + " " + text + ": not LO:HI with two numbers (e.g. 0.08:0.12)");
   }
   if (window->lo >= window->hi) {
@@ -89,6 +98,7 @@ bool MakePlan(const ScanOptions& o, Plan* plan, std::ostream& err) {
   s.damping = o.damping;
   s.forcing = o.forcing;
   s.min_cell = o.min_cell;
+  s.every_statement = o.every_statement;
   for (const StatementGroup& group : StatementGroups()) {
     for (const Statement& st : group.statements) {
       bool wanted = o.only.empty();
@@ -104,7 +114,26 @@ std::string Describe(const ScanSettingsText& s) {
   std::string only;
   for (const std::string& name : s.only) only += (only.empty() ? "" : ",") + name;
   return "--damping " + s.damping + " --forcing " + s.forcing + " --grid " + std::to_string(s.n) + "x" +
-         std::to_string(s.m) + " --min-cell " + s.min_cell + (only.empty() ? "" : " --only " + only);
+         std::to_string(s.m) + " --min-cell " + s.min_cell + (only.empty() ? "" : " --only " + only) +
+         (s.every_statement ? " --every-statement" : "");
+}
+
+// With --resume, the settings the command line does not name are the
+// journal's. A journal that cannot be read changes nothing here: opening the
+// folder says what is wrong with it.
+ScanOptions WithJournalSettings(ScanOptions o) {
+  if (!o.resume) return o;
+  JournalContents contents;
+  std::string why;
+  if (!ReadJournal((fs::path(o.out) / kJournal).string(), &contents, &why)) return o;
+  const ScanSettingsText& s = contents.settings;
+  if (o.given.count("--damping") == 0) o.damping = s.damping;
+  if (o.given.count("--forcing") == 0) o.forcing = s.forcing;
+  if (o.given.count("--grid") == 0) o.grid = std::to_string(s.n) + "x" + std::to_string(s.m);
+  if (o.given.count("--min-cell") == 0) o.min_cell = s.min_cell;
+  if (o.given.count("--only") == 0) o.only = s.only;
+  if (o.given.count("--every-statement") == 0) o.every_statement = s.every_statement;
+  return o;
 }
 
 // The journal's cells, each checked against the scan: a cell of the scan,
@@ -126,12 +155,17 @@ bool LoadCells(const std::string& out, const ScanGeometry& g, const Plan& plan, 
     bool same = r.statements.size() == plan.chosen.size();
     for (std::size_t s = 0; same && s < plan.chosen.size(); ++s) same = r.statements[s].name == plan.chosen[s];
     if (!same) return Bad(err, line + " has other statements than the scan");
+    std::vector<std::string> files;
     if (r.proved) {
-      for (const std::string& name : plan.chosen) {
-        const fs::path certificate = fs::path(CellFolder(out, r.id)) / (name + ".cert.gz");
-        std::error_code error;
-        if (!fs::is_regular_file(certificate, error)) return Bad(err, line + " is proved but " +
-                                                                          certificate.string() + " is missing");
+      for (const std::string& name : plan.chosen) files.push_back(name + ".cert.gz");
+    } else if (!r.refuted.empty()) {
+      files.push_back(r.refuted + ".refutation.gz");
+    }
+    for (const std::string& file : files) {
+      const fs::path path = fs::path(CellFolder(out, r.id)) / file;
+      std::error_code error;
+      if (!fs::is_regular_file(path, error)) {
+        return Bad(err, line + " is " + (r.proved ? "proved" : "refuted") + " but " + path.string() + " is missing");
       }
     }
     (*cells)[r.id] = r;
@@ -169,11 +203,14 @@ bool FolderHoldsNoCell(const std::string& out) {
 
 // Checks the folder against the options and opens the journal; nothing is
 // written before every check passed.
-bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& plan, ScanCells* cells,
+bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, Plan* plan, ScanCells* cells,
                     JournalWriter* writer, std::ostream& err) {
   const fs::path journal = fs::path(o.out) / kJournal;
   std::error_code error;
   const bool folder_exists = fs::exists(o.out, error);
+  if (folder_exists && !fs::is_directory(o.out, error)) {
+    return Bad(err, "--out " + o.out + " is a file, not a folder; choose another --out");
+  }
   // A scan killed while it wrote its header has no complete line: it never
   // began, and a new scan (or --resume) starts it again from the header.
   const bool never_began =
@@ -193,11 +230,16 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
       return Bad(err, o.out + " holds a scan already (" + Describe(contents.settings) +
                           "): finish it with --resume, or choose another --out");
     }
-    if (!SameScan(contents.settings, plan.settings)) {
+    if (!SameScan(contents.settings, plan->settings)) {
       return Bad(err, o.out + " holds a scan of other settings (" + Describe(contents.settings) +
                           "); --resume needs the same window, grid, smallest cell and statements");
     }
-    if (!LoadCells(o.out, g, plan, contents, cells, err)) return false;
+    if (!LoadCells(o.out, g, *plan, contents, cells, err)) return false;
+    // The same values in other words: the scan keeps the journal's.
+    plan->settings = contents.settings;
+    if (contents.version != kJournalVersion && !UpgradeJournal(journal.string(), contents.settings, &contents, &why)) {
+      return Bad(err, why);
+    }
     return writer->Open(journal.string(), contents.complete_bytes, &why) || Bad(err, why);
   }
   if (o.resume && !never_began) return Bad(err, "--resume: there is no scan journal in " + o.out);
@@ -206,72 +248,27 @@ bool OpenScanFolder(const ScanOptions& o, const ScanGeometry& g, const Plan& pla
   }
   fs::create_directories(fs::path(o.out) / "cells", error);
   if (error) return Bad(err, "cannot create " + o.out + ": " + error.message());
-  return (writer->Open(journal.string(), 0, &why) && writer->Append(JournalHeaderLine(plan.settings), &why)) ||
+  return (writer->Open(journal.string(), 0, &why) && writer->Append(JournalHeaderLine(plan->settings), &why)) ||
          Bad(err, why);
 }
 
 std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
 
 bool WriteReports(const ScanOptions& o, const ScanSummary& summary, const ScanFacts& facts, std::ostream& err) {
-  std::ostringstream json, csv;
+  std::ostringstream json, csv, region;
   WriteScanJson(json, summary, facts);
   WriteCellsCsv(csv, summary);
+  WriteRegionJson(region, summary);
   std::string why;
   if (!WriteFileAtomically((fs::path(o.out) / "scan.json").string(), json.str(), &why) ||
-      !WriteFileAtomically((fs::path(o.out) / "cells.csv").string(), csv.str(), &why)) {
+      !WriteFileAtomically((fs::path(o.out) / "cells.csv").string(), csv.str(), &why) ||
+      !WriteFileAtomically((fs::path(o.out) / "region.json").string(), region.str(), &why)) {
     return Bad(err, why);
   }
   return true;
 }
 
-// "    its open box: angle [..], velocity [..], c [..], A [..]" (decimals
-// rounded outward: the box the failing statement could not settle).
-std::string FailingBoxLine(const CellRecord& r) {
-  static const char* const kNames[] = {"angle", "velocity", "c", "A"};
-  if (r.failed_box.empty()) return "";
-  std::string line = "    its open box:";
-  for (std::size_t k = 0; k < r.failed_box.size() && k < 4; ++k) {
-    line += std::string(k ? ", " : " ") + kNames[k] + " " + OutwardDecimals(r.failed_box[k]);
-  }
-  return line + "\n";
-}
-
-void WriteSummaryText(std::ostream& err, const ScanOptions& o, const ScanSummary& s) {
-  long proved = 0, not_proved = 0, boxes = 0;
-  std::string first_failures;
-  for (const auto& entry : *s.cells) {
-    const std::string verdict = CellVerdict(*s.geometry, entry.second);
-    proved += verdict == "proved";
-    boxes += entry.second.examined;
-    if (verdict == "not proved") {
-      ++not_proved;
-      if (not_proved <= 10) {
-        first_failures += "  " + CellLine(*s.geometry, entry.second) + "\n" + FailingBoxLine(entry.second);
-      }
-    }
-  }
-  err << "Scan of c in " << InwardDecimals(s.geometry->FineDamping(0, s.geometry->FineColumns())) << ", A in "
-      << InwardDecimals(s.geometry->FineForcing(0, s.geometry->FineRows())) << ": " << s.cells->size()
-      << " cells examined, " << proved << " proved, " << not_proved << " not proved at the smallest size; "
-      << boxes << " boxes; " << ProvedShare(*s.geometry, *s.cells) * 100 << "% of the area proved.\n";
-  if (not_proved > 0) err << "Not proved:\n" << first_failures << (not_proved > 10 ? "  ...\n" : "");
-  err << s.theorem_text << "\n"
-      << "Scan folder: " << o.out << "/ (journal, cells/, scan.json, cells.csv)\n";
-}
-
-}  // namespace
-
-int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, std::ostream& err, bool live) {
-  const auto start = std::chrono::steady_clock::now();
-  Plan plan;
-  if (!MakePlan(options, &plan, err)) return kScanBadInput;
-  const ScanGeometry geometry(plan.damping, plan.forcing, plan.settings.n, plan.settings.m, plan.deepest);
-  ScanCells cells;
-  JournalWriter journal;
-  if (!OpenScanFolder(options, geometry, plan, &cells, &journal, err)) return kScanBadInput;
-
-  InstallInterruptHandlers();
-  ScanDisplay display(err, live, geometry);
+ScanRunSettings RunSettingsOf(const ScanOptions& options, const Plan& plan, const CellProverSetup& prover) {
   ScanRunSettings settings;
   settings.out_dir = options.out;
   settings.chosen = plan.chosen;
@@ -280,6 +277,57 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   settings.cell_workers = prover.reentrant ? jobs : 1;
   settings.prover_jobs = prover.reentrant ? 1 : options.jobs;
+  settings.every_statement = plan.settings.every_statement;
+  return settings;
+}
+
+constexpr int kSampleCells = 4;
+
+// --estimate: from the journal in --out when there is one, otherwise from a
+// few sample cells proved in a temporary folder. Writes nothing into --out.
+int RunEstimate(const ScanOptions& options, const Plan& plan, const ScanGeometry& geometry,
+                const CellProverSetup& prover, std::ostream& out, std::ostream& err) {
+  const ScanRunSettings settings = RunSettingsOf(options, plan, prover);
+  EstimateInput input;
+  std::string basis, why;
+  JournalContents contents;
+  if (ReadJournal((fs::path(options.out) / kJournal).string(), &contents, &why) && !contents.cells.empty()) {
+    ScanCells cells;
+    for (const CellRecord& r : contents.cells) cells[r.id] = r;
+    input = InputFromCells(geometry, cells);
+    basis = "the journal in " + options.out;
+  } else {
+    InstallInterruptHandlers();
+    if (!MeasureSampleCells(geometry, settings, kSampleCells, &input, &why)) {
+      if (InterruptSignal() != 0) return kScanSignalBase + InterruptSignal();
+      Bad(err, why);
+      return kScanBadInput;
+    }
+    basis = "sample cells of the starting grid";
+  }
+  WriteEstimate(out, geometry, input, Estimate(geometry, input, settings.cell_workers), basis);
+  return 0;
+}
+
+}  // namespace
+
+int RunScanProgram(const ScanOptions& given, const CellProverSetup& prover, std::ostream& out, std::ostream& err,
+                   bool live) {
+  const auto start = std::chrono::steady_clock::now();
+  const ScanOptions options = WithJournalSettings(given);
+  Plan plan;
+  if (!MakePlan(options, &plan, err)) return kScanBadInput;
+  const ScanGeometry geometry(plan.damping, plan.forcing, plan.settings.n, plan.settings.m, plan.deepest);
+  if (options.estimate) return RunEstimate(options, plan, geometry, prover, out, err);
+  ScanCells cells;
+  JournalWriter journal;
+  if (!OpenScanFolder(options, geometry, &plan, &cells, &journal, err)) return kScanBadInput;
+
+  InstallInterruptHandlers();
+  ScanDisplay display(live ? err : out, live, geometry, SteadySeconds, live ? TerminalColumns() : 0);
+  display.Begin(static_cast<long>(cells.size()), static_cast<long>(KnownCells(geometry, cells).size()),
+                ProvedShare(geometry, cells));
+  ScanRunSettings settings = RunSettingsOf(options, plan, prover);
   settings.observer = &display;
   std::string why;
   const ScanEnd end = prover.run_cells ? prover.run_cells(geometry, settings, journal, cells, &why)
@@ -306,17 +354,24 @@ int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, st
   summary.cells = &cells;
   summary.theorem = FindTheorem(geometry, cells);
   summary.theorem_text = TheoremText(summary.theorem, plan.chosen);
-  ScanFacts facts{BuildCommit(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, std::time(nullptr),
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), true};
+  summary.refuted = FindTheorem(geometry, cells, IsRefuted);
+  summary.refuted_text = RefutedText(summary.refuted, geometry, cells);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ScanFacts facts{BuildVersion(), BuildCompiler(), BuildFlags(), SearchingAreaEps, options.jobs, std::time(nullptr),
+                  wall, true};
   if (!WriteReports(options, summary, facts, err)) return kScanBadInput;
-  WriteSummaryText(err, options, summary);
+  WriteSummaryText(err, options.out, summary, wall);
   bool all_proved = true;
   for (const auto& entry : cells) all_proved = all_proved && (entry.second.proved || geometry.CanSplit(entry.first));
   return all_proved ? kScanAllProved : kScanSomeNotProved;
 }
 
+int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, std::ostream& err, bool live) {
+  return RunScanProgram(options, prover, err, err, live);
+}
+
 int ScanMain(int argc, const char* const* argv, const CellProverSetup& prover) {
   const ParsedScanCommandLine parsed = ParseScanCommandLine(argc, argv, std::cout, std::cerr);
   if (!parsed.run) return parsed.status;
-  return RunScanProgram(parsed.options, prover, std::cerr, isatty(STDERR_FILENO) != 0);
+  return RunScanProgram(parsed.options, prover, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }

@@ -23,8 +23,12 @@ struct CellProverSetup {
       run_cells = nullptr;
 };
 
-// Runs the scan; err gets the messages, the progress and the summary. live:
-// a progress line instead of plain lines.
+// Runs the scan: out gets the plain lines of finished cells (or the
+// estimate), err the messages, the summary and, when live, the progress line
+// in place of the plain lines.
+int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, std::ostream& out, std::ostream& err,
+                   bool live);
+// The same with out = err.
 int RunScanProgram(const ScanOptions& options, const CellProverSetup& prover, std::ostream& err, bool live);
 
 // argv in, exit status out (parses, then runs with live = standard error is a terminal).

@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <ostream>
 
-#include "interval/rational_bounds.h"
 #include "proof/certificate_writer.h"
+#include "proof/parameter_text.h"
 #include "proof/summary_json.h"
 #include "scan/scan_run.h"
 
 namespace {
-
-constexpr int kDigits = 17;
 
 std::string Fixed(double x) {
   char text[40];
@@ -23,8 +21,7 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 // {"hex": [lo, hi], "decimal": [lo rounded down, hi rounded up]}
 std::string Bounds(const DoubleBounds& b) {
   return "{\"hex\": [" + JsonString(HexDouble(b.lo)) + ", " + JsonString(HexDouble(b.hi)) + "], \"decimal\": [" +
-         JsonString(rational_bounds::DecimalDown(b.lo, kDigits)) + ", " +
-         JsonString(rational_bounds::DecimalUp(b.hi, kDigits)) + "]}";
+         JsonString(DecimalBelow(b.lo)) + ", " + JsonString(DecimalAbove(b.hi)) + "]}";
 }
 
 std::string Names(const std::vector<std::string>& names) {
@@ -41,7 +38,15 @@ void WriteCell(std::ostream& out, const ScanGeometry& g, const CellRecord& r) {
   for (std::size_t k = 0; k < r.statements.size(); ++k) {
     out << (k ? ", " : "") << JsonString(r.statements[k].name) << ": " << JsonString(r.statements[k].verdict);
   }
-  out << "},\n     \"first_failed\": " << (r.proved ? "null" : JsonString(r.first_failed)) << ", \"failed_box\": ";
+  out << "},\n     \"first_failed\": " << (r.proved ? "null" : JsonString(r.first_failed)) << ", \"refuted\": ";
+  if (r.refuted.empty()) {
+    out << "null";
+  } else {
+    out << "{\"statement\": " << JsonString(r.refuted) << ", \"witness\": [";
+    for (std::size_t k = 0; k < r.witness.size(); ++k) out << (k ? ", " : "") << Bounds(r.witness[k]);
+    out << "]}";
+  }
+  out << ",\n     \"failed_box\": ";
   if (r.proved) {
     out << "null";
   } else {
@@ -57,12 +62,26 @@ void WriteCell(std::ostream& out, const ScanGeometry& g, const CellRecord& r) {
 
 std::string CellVerdict(const ScanGeometry& geometry, const CellRecord& record) {
   if (record.proved) return "proved";
-  return geometry.CanSplit(record.id) ? "split" : "not proved";
+  if (!record.refuted.empty()) return "refuted";
+  return geometry.CanSplit(record.id) ? "split" : "undecided";
+}
+
+ScanShares Shares(const ScanGeometry& g, const ScanCells& cells) {
+  ScanShares shares;
+  const double grid_cells = static_cast<double>(g.columns()) * g.rows();
+  for (const auto& entry : cells) {
+    const double share = 1.0 / (grid_cells * static_cast<double>(1L << (2 * entry.first.level)));
+    const std::string verdict = CellVerdict(g, entry.second);
+    if (verdict == "proved") shares.proved += share;
+    if (verdict == "refuted") shares.refuted += share;
+    if (verdict == "undecided") shares.undecided += share;
+  }
+  return shares;
 }
 
 void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& facts) {
   const ScanGeometry& g = *s.geometry;
-  long examined = 0, proved = 0, not_proved = 0;
+  long examined = 0, proved = 0, refuted = 0, undecided = 0;
   double cpu = 0, cell_wall = 0;
   for (const auto& entry : *s.cells) {
     examined += entry.second.examined;
@@ -70,8 +89,10 @@ void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& fac
     cell_wall += entry.second.wall_seconds;
     const std::string verdict = CellVerdict(g, entry.second);
     proved += verdict == "proved";
-    not_proved += verdict == "not proved";
+    refuted += verdict == "refuted";
+    undecided += verdict == "undecided";
   }
+  const ScanShares shares = Shares(g, *s.cells);
   const DoubleBounds window_c = g.FineDamping(0, g.FineColumns()), window_a = g.FineForcing(0, g.FineRows());
   out << "{\n"
       << "  \"program\": \"pendulum_scan\",\n"
@@ -89,12 +110,17 @@ void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& fac
       << "  \"min_cell\": " << JsonString(s.settings.min_cell) << ",\n"
       << "  \"deepest_level\": " << g.deepest() << ",\n"
       << "  \"statements\": " << Names(s.chosen) << ",\n"
-      << "  \"all_proved\": " << Bool(not_proved == 0) << ",\n"
+      << "  \"every_statement\": " << Bool(s.settings.every_statement) << ",\n"
+      << "  \"all_proved\": " << Bool(refuted + undecided == 0) << ",\n"
       << "  \"files_complete\": " << Bool(facts.files_complete) << ",\n"
       << "  \"cells_examined\": " << s.cells->size() << ",\n"
       << "  \"cells_proved\": " << proved << ",\n"
-      << "  \"cells_not_proved\": " << not_proved << ",\n"
-      << "  \"proved_area_share\": " << ProvedShare(g, *s.cells) << ",\n"
+      << "  \"cells_not_proved\": " << refuted + undecided << ",\n"
+      << "  \"cells_refuted\": " << refuted << ",\n"
+      << "  \"cells_undecided\": " << undecided << ",\n"
+      << "  \"proved_area_share\": " << shares.proved << ",\n"
+      << "  \"refuted_area_share\": " << shares.refuted << ",\n"
+      << "  \"undecided_area_share\": " << shares.undecided << ",\n"
       << "  \"boxes_examined\": " << examined << ",\n"
       << "  \"cpu_seconds\": " << Fixed(cpu) << ",\n"
       << "  \"cell_wall_seconds\": " << Fixed(cell_wall) << ",\n"
@@ -109,6 +135,14 @@ void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& fac
         << ", " << s.theorem.cells.row_first << ", " << s.theorem.cells.row_end << "]";
   }
   out << ",\n              \"text\": " << JsonString(s.theorem_text) << "},\n"
+      << "  \"refuted_rectangle\": {\"found\": " << Bool(s.refuted.cells.found);
+  if (s.refuted.cells.found) {
+    out << ",\n              \"damping\": " << Bounds(s.refuted.damping)
+        << ",\n              \"forcing\": " << Bounds(s.refuted.forcing)
+        << ",\n              \"claim\": {\"damping\": " << JsonString(InwardDecimals(s.refuted.damping))
+        << ", \"forcing\": " << JsonString(InwardDecimals(s.refuted.forcing)) << "}";
+  }
+  out << ",\n              \"text\": " << JsonString(s.refuted_text) << "},\n"
       << "  \"cells\": [";
   const char* separator = "\n";
   for (const auto& entry : *s.cells) {
@@ -121,15 +155,30 @@ void WriteScanJson(std::ostream& out, const ScanSummary& s, const ScanFacts& fac
 
 void WriteCellsCsv(std::ostream& out, const ScanSummary& s) {
   out << "id,level,i,j,verdict,damping_lo,damping_hi,forcing_lo,forcing_hi,damping_lo_hex,damping_hi_hex,"
-         "forcing_lo_hex,forcing_hi_hex,first_failed,examined,cpu_seconds,wall_seconds\n";
+         "forcing_lo_hex,forcing_hi_hex,first_failed,examined,cpu_seconds,wall_seconds,refuted,"
+         "witness_angle_lo_hex,witness_angle_hi_hex,witness_velocity_lo_hex,witness_velocity_hi_hex";
+  for (const std::string& name : s.chosen) out << "," << name;
+  out << "\n";
   for (const auto& entry : *s.cells) {
     const CellRecord& r = entry.second;
     out << CellName(r.id) << "," << r.id.level << "," << r.id.i << "," << r.id.j << ","
-        << CellVerdict(*s.geometry, r) << "," << rational_bounds::DecimalDown(r.damping.lo, kDigits) << ","
-        << rational_bounds::DecimalUp(r.damping.hi, kDigits) << ","
-        << rational_bounds::DecimalDown(r.forcing.lo, kDigits) << ","
-        << rational_bounds::DecimalUp(r.forcing.hi, kDigits) << "," << HexDouble(r.damping.lo) << "," << HexDouble(r.damping.hi)
+        << CellVerdict(*s.geometry, r) << "," << DecimalBelow(r.damping.lo) << "," << DecimalAbove(r.damping.hi) << ","
+        << DecimalBelow(r.forcing.lo) << "," << DecimalAbove(r.forcing.hi) << "," << HexDouble(r.damping.lo) << "," << HexDouble(r.damping.hi)
         << "," << HexDouble(r.forcing.lo) << "," << HexDouble(r.forcing.hi) << "," << r.first_failed << "," << r.examined << ","
-        << Fixed(r.cpu_seconds) << "," << Fixed(r.wall_seconds) << "\n";
+        << Fixed(r.cpu_seconds) << "," << Fixed(r.wall_seconds) << "," << r.refuted;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const bool has = k < r.witness.size();
+      out << "," << (has ? HexDouble(r.witness[k].lo) : "") << "," << (has ? HexDouble(r.witness[k].hi) : "");
+    }
+    // One column per chosen statement: its verdict in the cell.
+    for (const std::string& name : s.chosen) {
+      std::string verdict = "skipped";
+      for (const StatementResult& result : r.statements) {
+        if (result.name == name) verdict = result.verdict;
+      }
+      if (name == r.refuted) verdict = "refuted";
+      out << "," << verdict;
+    }
+    out << "\n";
   }
 }

@@ -1,7 +1,8 @@
 // DIR/scan.json and DIR/cells.csv: the finished scan for programs (the plot
 // script, a paper's appendix). Every cell with its box in hex and decimal
-// (rounded outward), its verdict per statement, the theorem, and the run's
-// version, flags and times as summary.json gives them.
+// (rounded outward), its verdict per statement, its refutation, the theorem,
+// the refuted region's sentence, and the run's version, flags and times as
+// summary.json gives them.
 #pragma once
 
 #include <ctime>
@@ -28,11 +29,20 @@ struct ScanSummary {
   const ScanCells* cells = nullptr;
   ScanTheorem theorem;
   std::string theorem_text;
+  ScanTheorem refuted;       // the largest rectangle of refuted cells
+  std::string refuted_text;  // its sentence; empty when no cell was refuted
 };
 
-// A cell's verdict: "proved", "split" (not proved, its halves were tried) or
-// "not proved" (not proved at the smallest size).
+// A cell's verdict: "proved", "refuted" (a statement shown false for the whole
+// cell), "split" (neither, its halves were tried) or "undecided" (neither, at
+// the smallest size).
 std::string CellVerdict(const ScanGeometry& geometry, const CellRecord& record);
+
+// The window's area share of the cells of each final verdict.
+struct ScanShares {
+  double proved = 0, refuted = 0, undecided = 0;
+};
+ScanShares Shares(const ScanGeometry& geometry, const ScanCells& cells);
 
 void WriteScanJson(std::ostream& out, const ScanSummary& summary, const ScanFacts& facts);
 void WriteCellsCsv(std::ostream& out, const ScanSummary& summary);

@@ -1,5 +1,6 @@
 #include "scan/scan_run.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,6 +28,21 @@ struct Shared {
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Passes the boxes a cell's statements examine on to the scan's observer.
+class BoxCounter : public StatementObserver {
+ public:
+  explicit BoxCounter(ScanObserver* observer) : observer_(observer) {}
+  void Started(const std::string& /*name*/) override { last_.store(0); }
+  void Progress(long examined, double /*settled_share*/) override {
+    const long delta = examined - last_.exchange(examined);
+    if (delta > 0) observer_->BoxesExamined(delta);
+  }
+
+ private:
+  ScanObserver* observer_;
+  std::atomic<long> last_{0};
+};
 
 class Worker {
  public:
@@ -81,6 +97,9 @@ class Worker {
     request.only = settings_.only;
     request.result_dir = WorkFolder(settings_.out_dir, id);
     request.jobs = settings_.prover_jobs;
+    request.stop_at_failure = !settings_.every_statement;
+    BoxCounter counter(settings_.observer);
+    if (settings_.observer != nullptr) request.observer = &counter;
     const auto start = std::chrono::steady_clock::now();
     const CellOutcome outcome = settings_.prover(request);
     const double wall = Seconds(std::chrono::steady_clock::now() - start);
@@ -92,19 +111,30 @@ class Worker {
       end = ScanEnd::kWriteFailed;
     } else {
       *record = RecordOf(geometry_, id, settings_.chosen, outcome, wall);
-      if (record->proved && !StoreCertificates(settings_.out_dir, id, settings_.chosen, why)) {
-        end = ScanEnd::kWriteFailed;
-      }
+      const std::vector<std::string> files = KeptFiles(*record);
+      if (!files.empty() && !StoreCellFiles(settings_.out_dir, id, files, why)) end = ScanEnd::kWriteFailed;
     }
     RemoveWorkFolder(settings_.out_dir, id);
     return end;
+  }
+
+  // The prover's files a cell keeps: every certificate of a proved cell; the
+  // refutation of a refuted one; with every statement tried, also the
+  // certificate of each statement proved in a cell that is not.
+  std::vector<std::string> KeptFiles(const CellRecord& record) const {
+    std::vector<std::string> files;
+    for (const StatementResult& s : record.statements) {
+      if (s.verdict == "proved" && (record.proved || settings_.every_statement)) files.push_back(s.name + ".cert");
+    }
+    if (!record.refuted.empty()) files.push_back(record.refuted + ".refutation");
+    return files;
   }
 
   // Journal line, then the cell counts as finished. Called with the lock held.
   bool Finish(const CellRecord& record, std::string* why) {
     if (!journal_.Append(JournalCellLine(record), why)) return false;
     cells_[record.id] = record;
-    if (!record.proved && geometry_.CanSplit(record.id)) {
+    if (!record.Decided() && geometry_.CanSplit(record.id)) {
       for (const CellId& child : geometry_.Children(record.id)) shared_.pending.insert(child);
     }
     ++shared_.done_this_run;
@@ -144,7 +174,7 @@ std::set<CellId> KnownCells(const ScanGeometry& geometry, const ScanCells& finis
     open.pop_back();
     known.insert(id);
     const auto found = finished.find(id);
-    if (found != finished.end() && !found->second.proved && geometry.CanSplit(id)) {
+    if (found != finished.end() && !found->second.Decided() && geometry.CanSplit(id)) {
       for (const CellId& child : geometry.Children(id)) open.push_back(child);
     }
   }
@@ -180,6 +210,12 @@ CellRecord RecordOf(const ScanGeometry& geometry, const CellId& id, const std::v
     r.statements.push_back({name, verdict});
   }
   r.proved = all_proved && outcome.proved();
+  if (!r.proved && !outcome.refuted.empty()) {
+    r.refuted = outcome.refuted;
+    for (int k = 1; k <= Dimension(outcome.witness) && k <= 2; ++k) {
+      r.witness.push_back({Inf(outcome.witness(k)), Sup(outcome.witness(k))});
+    }
+  }
   if (!r.proved) {
     r.first_failed = outcome.first_failed;
     for (int k = 1; k <= Dimension(outcome.failed_box); ++k) {

@@ -31,6 +31,9 @@ class ScanObserver {
  public:
   virtual ~ScanObserver() = default;
   virtual void CellFinished(const CellRecord& /*record*/, const ScanProgress& /*progress*/) {}
+  // Boxes the prover examined since the last call for one of the cells in
+  // progress; called from the provers' threads, often: keep it cheap.
+  virtual void BoxesExamined(long /*count*/) {}
 };
 
 struct ScanRunSettings {
@@ -40,6 +43,7 @@ struct ScanRunSettings {
   CellProver prover;
   int prover_jobs = 0;   // CellRequest::jobs
   int cell_workers = 1;  // cells proved at once; more than one only for a prover that allows it
+  bool every_statement = false;  // CellRequest::stop_at_failure = false
   ScanObserver* observer = nullptr;
 };
 

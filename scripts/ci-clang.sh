@@ -4,7 +4,7 @@
 # the full program run (label `program`), which the gcc build runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="${JOBS:-$(nproc)}"
+jobs=$(scripts/build-jobs)
 CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DPENDULUM_BUILD_TESTS=ON >/dev/null
 cmake --build build-clang -j "$jobs"
 ctest --test-dir build-clang -j "$jobs" -LE program --output-on-failure

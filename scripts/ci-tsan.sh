@@ -8,7 +8,7 @@ set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-tsan"}
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-8}
+jobs=$("$root/scripts/build-jobs")
 
 # The project adds -frounding-math -ffp-contract=off to every build type.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

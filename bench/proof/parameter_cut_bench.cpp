@@ -7,8 +7,12 @@
 //
 // A RULE is a bias, "state" (state cuts only), "share=S" (bias 1, parts of a
 // cut box judged on their inherited set unless its remainder exceeds the
-// share S of the restricted image) or "remap" (every box mapped), e.g.
-//   parameter_cut_bench 0.1 0.99:1.01 Cond32 0.5,1,2,state,share=0.25,remap 0
+// share S of the restricted image; share=0 maps every box and judges it on
+// its own set) or "remap" (every box mapped, hulls only), or several joined
+// by "+" (share=0.1+0.5); every rule
+// judges what the hull does not settle on the affine set, unless it is
+// prefixed "hull:" (hulls only), e.g.
+//   parameter_cut_bench 0.1 0.99:1.01 Cond32 0.5,1,2,state,share=0.25,share=0,hull:share=0.25 0
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +36,11 @@ class CountingSink : public BisectionSink {
     ++boxes_;
     if (e.verdict == BoxVerdict::kCut) ++cuts_[e.cut_component];
     maps_ += e.mapped;
+    affine_ += e.verdict == BoxVerdict::kAffineHolds;
   }
   long boxes_ = 0;
   long maps_ = 0;
+  long affine_ = 0;
   long cuts_[5] = {};
 };
 
@@ -65,40 +71,45 @@ int main(int argc, char** argv) {
   root(2) = start(2);
   root(3) = *damping;
   root(4) = *forcing;
-  std::printf("| statement | rule | verdict | boxes | maps | cuts x / v / c / A | wall s |\n|---|---|---|---|---|---|---|\n");
+  std::printf("| statement | rule | verdict | boxes | maps | affine leaves | cuts x / v / c / A | wall s |\n|---|---|---|---|---|---|---|---|\n");
   for (const StatementGroup& group : StatementGroups()) {
     for (const Statement& s : group.statements) {
       bool chosen = false;
       for (const std::string& n : names) chosen |= n == s.name;
       if (!chosen) continue;
-      for (const std::string& bias : biases) {
+      for (const std::string& named : biases) {
+        const bool hull_only = named.rfind("hull:", 0) == 0;
+        const std::string bias = hull_only ? named.substr(5) : named;
         const double saved_eps = ParameterEps, saved_bias = ParameterCutBias, saved_share = RemapShare;
         bool inherit = true;
-        if (bias == "remap") {
-          inherit = false;
-        } else if (bias.rfind("share=", 0) == 0) {
-          RemapShare = std::atof(bias.c_str() + 6);
-        } else if (bias == "state") {
-          ParameterEps = std::numeric_limits<double>::infinity();
-          ParameterCutBias = std::numeric_limits<double>::infinity();
-        } else {
-          ParameterCutBias = std::atof(bias.c_str());
+        std::stringstream parts(bias);
+        for (std::string part; std::getline(parts, part, '+');) {
+          if (part == "remap") {
+            inherit = false;
+          } else if (part.rfind("share=", 0) == 0) {
+            RemapShare = std::atof(part.c_str() + 6);
+          } else if (part == "state") {
+            ParameterEps = std::numeric_limits<double>::infinity();
+            ParameterCutBias = std::numeric_limits<double>::infinity();
+          } else {
+            ParameterCutBias = std::atof(part.c_str());
+          }
         }
         CountingSink sink;
         const auto t0 = std::chrono::steady_clock::now();
         const BoxMap map = inherit ? BoxMap(MapWithParameters, LatestWidening, LatestLinearImage)
                                    : BoxMap(MapWithParameters, LatestWidening);
-        const BisectionResult r = Bisect(map, SearchingArea(root), {s.condition, s.consequence}, 0, jobs, sink);
+        StatementPredicates predicates{s.condition, s.consequence};
+        if (!hull_only) predicates.affine = AffineFormOf(s.consequence);
+        const BisectionResult r = Bisect(map, SearchingArea(root), predicates, 0, jobs, sink);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ParameterEps = saved_eps;
         ParameterCutBias = saved_bias;
         RemapShare = saved_share;
-        const std::string rule = bias == "state" ? "state only" : bias == "remap" ? "every box mapped"
-                                 : bias.rfind("share=", 0) == 0 ? "inherited sets, " + bias
-                                                                  : "bias " + bias;
-        std::printf("| %s | %s | %s | %ld | %ld | %ld / %ld / %ld / %ld | %.2f |\n", s.name, rule.c_str(),
+        const std::string rule = std::string(hull_only ? "hulls only, " : "") + bias;
+        std::printf("| %s | %s | %s | %ld | %ld | %ld | %ld / %ld / %ld / %ld | %.2f |\n", s.name, rule.c_str(),
                     r == BisectionResult::kProved ? "proved" : r == BisectionResult::kFailed ? "failed" : "stopped",
-                    sink.boxes_, sink.maps_, sink.cuts_[1], sink.cuts_[2], sink.cuts_[3], sink.cuts_[4], wall);
+                    sink.boxes_, sink.maps_, sink.affine_, sink.cuts_[1], sink.cuts_[2], sink.cuts_[3], sink.cuts_[4], wall);
         std::fflush(stdout);
       }
     }

@@ -38,6 +38,7 @@ struct ScanMessage {
   std::vector<std::string> chosen;
   std::vector<std::string> only;
   int prover_jobs = 0;
+  bool every_statement = false;
 };
 
 std::string EncodeScan(const ScanMessage& scan);

@@ -33,6 +33,7 @@ ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings
   scan.chosen = settings.chosen;
   scan.only.assign(settings.only.begin(), settings.only.end());
   scan.prover_jobs = settings.prover_jobs;
+  scan.every_statement = settings.every_statement;
   return scan;
 }
 
@@ -146,7 +147,7 @@ class Scheduler {
   bool Finish(const CellRecord& record, std::string* why) {
     if (!journal_.Append(JournalCellLine(record), why)) return false;
     cells_[record.id] = record;
-    if (!record.proved && geometry_.CanSplit(record.id)) {
+    if (!record.Decided() && geometry_.CanSplit(record.id)) {
       for (const CellId& child : geometry_.Children(record.id)) queue_.Add(child, record.wall_seconds);
     }
     ++done_this_run_;

@@ -26,6 +26,7 @@ ScanRunSettings SettingsOf(const ScanMessage& scan, const CellProver& prover) {
   settings.only.insert(scan.only.begin(), scan.only.end());
   settings.prover = prover;
   settings.prover_jobs = scan.prover_jobs;
+  settings.every_statement = scan.every_statement;
   return settings;
 }
 

@@ -1,7 +1,8 @@
 // The moved copies of an image: for every whole number k of turns used by the
 // Consequences, the moved angle encloses x + k * 2 pi for every x of the
 // image (checked at its end points against 2 pi at 256 bits), and the
-// velocity is kept bound for bound. Images at 0 and at small angles make the
+// velocity is kept bound for bound; an affine image moves its centre and its
+// box so. Images at 0 and at small angles make the
 // move's own rounding vanish, so a move by any single double shows.
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -40,6 +41,21 @@ TEST(MovedImage, EnclosesEveryWholeTurnOfTheExactTwoPi) {
       EXPECT_EQ(moved(2).sup, velocity.sup);
       // An enclosure of one move, not a wide one: about an ulp of 2 pi per turn.
       EXPECT_LE(moved(1).sup - moved(1).inf, (x.sup - x.inf) + 3e-15 * (std::abs(k) + 1)) << x << " by " << k;
+      // An affine image moves its centre and its box alike; its generators stay.
+      AffineSet set;
+      set.C[0] = x;
+      set.H[0] = x + INTERVAL(-0.25, 0.25);
+      set.C[1] = set.H[1] = velocity;
+      set.generators = 1;
+      set.G[0][0] = INTERVAL(0.125);
+      set.G[0][1] = INTERVAL(-0.5);
+      const AffineSet shifted = Moved(set, k);
+      for (const INTERVAL* r : {&shifted.C[0], &shifted.H[0]}) {
+        const INTERVAL& from = r == &shifted.C[0] ? set.C[0] : set.H[0];
+        EXPECT_TRUE(HoldsShifted(*r, from.inf, k) && HoldsShifted(*r, from.sup, k)) << x << " by " << k;
+      }
+      EXPECT_TRUE(shifted.C[1].inf == velocity.inf && shifted.H[1].sup == velocity.sup);
+      EXPECT_TRUE(shifted.generators == 1 && shifted.G[0][0].inf == 0.125 && shifted.G[0][1].sup == -0.5);
     }
   }
 }

@@ -1,6 +1,6 @@
 // pendulum_scan_mpi with the real prover against pendulum_scan on a window of
 // c in [0.08, 0.09], A in [1, 1.04] with Cond11 and Cond12: cells proved,
-// split and not proved at the smallest size, with certificates of version 2.
+// split and not proved at the smallest size, with certificates of version 3.
 // The ranks' certificates are byte for byte those of the one process, and
 // the checker (when built) verifies the ranks' scan folder.
 #include <gtest/gtest.h>
@@ -57,11 +57,11 @@ TEST_F(MpiRealScan, RanksWriteTheCertificatesOfOneProcess) {
   EXPECT_EQ(certificates, scan_test::Certificates("one"));
   ASSERT_FALSE(certificates.empty());
   const std::string first = scan_test::Gunzip(certificates.begin()->second);
-  EXPECT_EQ(first.rfind("pendulum-certificate 2\n", 0), 0u) << first.substr(0, 100);
+  EXPECT_EQ(first.rfind("pendulum-certificate 3\n", 0), 0u) << first.substr(0, 100);
   const std::string json = WithoutTimes(Slurp("ranks/scan.json"));
   EXPECT_EQ(json, WithoutTimes(Slurp("one/scan.json")));
   EXPECT_NE(json.find("\"verdict\": \"split\""), std::string::npos);
-  EXPECT_NE(json.find("\"verdict\": \"not proved\""), std::string::npos);
+  EXPECT_NE(json.find("\"verdict\": \"undecided\""), std::string::npos);
 #ifdef PENDULUM_CHECK_EXE
   EXPECT_EQ(RunToEnd({PENDULUM_CHECK_EXE, "--scan", "ranks"}), 0) << Slurp("out.txt") << Slurp("err.txt");
   EXPECT_NE((Slurp("out.txt") + Slurp("err.txt")).find(" 0 rejected"), std::string::npos) << Slurp("out.txt");

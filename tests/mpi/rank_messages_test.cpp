@@ -37,6 +37,7 @@ TEST(RankMessages, TheScanArrivesExactly) {
   sent.prover_jobs = 7;
   for (const bool all_statements : {false, true}) {
     if (all_statements) sent.only.clear();
+    sent.every_statement = all_statements;
     ScanMessage got;
     ASSERT_TRUE(DecodeScan(EncodeScan(sent), &got));
     EXPECT_EQ(got.damping.lo, sent.damping.lo);
@@ -50,11 +51,15 @@ TEST(RankMessages, TheScanArrivesExactly) {
     EXPECT_EQ(got.chosen, sent.chosen);
     EXPECT_EQ(got.only, sent.only);
     EXPECT_EQ(got.prover_jobs, sent.prover_jobs);
+    EXPECT_EQ(got.every_statement, sent.every_statement);
   }
   ScanMessage got;
   std::string text = EncodeScan(sent);
   EXPECT_FALSE(DecodeScan(text.substr(0, text.size() - 1), &got));
-  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "x", "1", "2", "1", "1", "0", "d", "", "", "1"}), &got));
+  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "x", "1", "2", "1", "1", "0", "d", "", "", "1", "0"}), &got));
+  EXPECT_TRUE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "1"}), &got));
+  EXPECT_TRUE(got.every_statement);
+  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "yes"}), &got));
 }
 
 CellRecord FailedRecord() {

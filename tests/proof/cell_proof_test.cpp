@@ -1,6 +1,7 @@
 // Proving one parameter box as a scan does: quietly, version-2 certificates
 // into the given folder, and the first failure with its box.
 #include "proof/cell_proof.h"
+#include "proof/certificate_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F(CellProofTest, ProvesTheChosenStatementsForTheWholeBox) {
   EXPECT_EQ(cell.statements[1].name, "Cond13");
   for (const char* name : {"Cond11", "Cond13"}) {
     const std::string cert = ReadFile(std::string("cell/") + name + ".cert");
-    EXPECT_EQ(cert.rfind("pendulum-certificate 2\nstatement " + std::string(name) +
+    EXPECT_EQ(cert.rfind("pendulum-certificate 3\n" + ProgramLine() + "statement " + std::string(name) +
                              "\nparameters 0x1.978d4fdf3b645p-4 0x1.9ba5e353f7ceep-4 0x1.ff7ced916872bp-1 "
                              "0x1.004189374bc6bp+0\n",
                          0),

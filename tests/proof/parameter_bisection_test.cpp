@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "flow/solution.h"
+#include "geometry/affine_set.h"
 #include "proof/box_cut.h"
+#include "proof/certificate_writer.h"
 #include "proof/prove_statement.h"
 #include "tests/proof/examined_log.h"
 #include "tests/proof/proof_fixture.h"
@@ -198,6 +200,112 @@ TEST(ParameterBisection, InheritedSetsJudgeMostPartsWithoutAMap) {
   EXPECT_GT(remapped.maps, 10);
 }
 
+// A part that its inherited set sends back to the map, and whose map then
+// gives no image, is open like any box without an image: cut, and the
+// statement fails at the first small one.
+SearchingArea ShiftMapOnlyAtTheRoot(SearchingArea box, int param, int display) {
+  const bool root = Diam(box(1)) == Diam(kStart(1)) && Diam(box(3)) == Diam(kStart(3));
+  SearchingArea image = RecordingShiftMap(box, param, display);
+  return root ? image : SearchingArea();
+}
+
+TEST(ParameterBisection, APartMappedAgainWithoutAnImageIsOpen) {
+  const BoxMap map(ShiftMapOnlyAtTheRoot, LatestShift, ShiftLinearImage);
+  g_remainder = 1e-3;  // every part is mapped again
+  struct Count : BisectionSink {
+    void Examined(const ExaminedBox& e) override {
+      ++boxes;
+      if (e.mapped && Dimension(e.image) == 0) {
+        ++without_image;
+        EXPECT_TRUE(e.verdict == BoxVerdict::kCut || e.verdict == BoxVerdict::kFailed);
+      }
+    }
+    bool StopRequested() const override { return boxes > 200000; }
+    long boxes = 0, without_image = 0;
+  };
+  Count run;
+  EXPECT_EQ(Bisect(map, kStart, {Always, Narrow}, 0, 1, run), BisectionResult::kFailed);
+  g_remainder = 0.0;
+  EXPECT_GT(run.without_image, 0);
+}
+
+// A map onto the diagonal: s = x + v + 10 (c - 0.1) + 2 (A - 1), image (s, s),
+// with its exact affine form and one step record. The hull of an image is a
+// square; its affine set a segment.
+SearchingArea DiagonalMap(SearchingArea box, int, int) {
+  g_mapped_box = box;
+  g_latest = {Diam(box(1)), Diam(box(2)), kDampingGain * Diam(box(3)), kForcingGain * Diam(box(4))};
+  Solutions.clear();
+  const SOLUTION::State st{INTERVAL(2.0), box(1), box(2)};
+  Solutions.emplace_back(INTERVAL(0.0), INTERVAL(2.0), st, st);
+  g_mapped_steps = Solutions;
+  const INTERVAL sum = box(1) + box(2) + kDampingGain * (box(3) - 0.1) + kForcingGain * (box(4) - 1.0);
+  return SearchingArea(sum, sum);
+}
+LinearImage DiagonalLinearImage() {
+  LinearImage f;
+  for (int k = 0; k < 4; ++k) f.centre[k] = Mid(g_mapped_box(k + 1));
+  const double gains[4] = {1.0, 1.0, kDampingGain, kForcingGain};
+  for (int i = 0; i < 2; ++i) {
+    f.u[i] = f.centre[0] + f.centre[1] + kDampingGain * (f.centre[2] - 0.1) + kForcingGain * (f.centre[3] - 1.0);
+    for (int k = 0; k < 4; ++k) f.M[i][k] = gains[k];
+    f.R[i] = INTERVAL(-1e-14, 1e-14);
+    f.hull[i] = INTERVAL(-1e3, 1e3);
+  }
+  f.steps = g_mapped_steps;
+  return f;
+}
+
+// Narrow, emptying the step records as Consequence 4 does.
+bool NarrowClearingRecords(SearchingArea image) {
+  Solutions.clear();
+  return Narrow(image);
+}
+// Thin across the diagonal and short along it, judged with the step records
+// of the map whose set it is (which the box test before it emptied).
+double g_along = 0.03;
+bool ShortOnItsRecords(const AffineSet& set) {
+  const bool records = Solutions.size() == 1;
+  Solutions.clear();
+  const double across = Diam(Projection(set, INTERVAL(1.0), INTERVAL(-1.0)));
+  const double along = Diam(Projection(set, INTERVAL(1.0), INTERVAL(1.0)));
+  return records && across < 1e-3 && along < g_along;
+}
+
+// Boxes whose hulls do not settle are judged on their affine sets: mapped
+// ones on their own, parts on their ancestor's restricted to them, with the
+// map's step records; the proof then needs far fewer boxes than on hulls.
+TEST(ParameterBisection, AffineSetsSettleWhatHullsCannot) {
+  const BoxMap diagonal(DiagonalMap, LatestShift, DiagonalLinearImage);
+  struct Count : BisectionSink {
+    void Examined(const ExaminedBox& e) override {
+      ++boxes;
+      if (e.verdict == BoxVerdict::kAffineHolds) ++(e.mapped ? affine_mapped : affine_inherited);
+    }
+    bool StopRequested() const override { return boxes > 200000; }
+    long boxes = 0, affine_mapped = 0, affine_inherited = 0;
+  };
+  Count hulls;
+  ASSERT_EQ(Bisect(diagonal, kStart, {Always, NarrowClearingRecords}, 0, 1, hulls), BisectionResult::kProved);
+  EXPECT_EQ(hulls.affine_mapped + hulls.affine_inherited, 0);
+  StatementPredicates with_affine{Always, NarrowClearingRecords};
+  with_affine.affine = ShortOnItsRecords;
+  Count affine;
+  ASSERT_EQ(Bisect(diagonal, kStart, with_affine, 0, 1, affine), BisectionResult::kProved);
+  EXPECT_GT(affine.affine_inherited, 0);
+  EXPECT_LT(4 * affine.boxes, hulls.boxes);
+  const BisectionRun one = RunBisection(diagonal, kStart, with_affine, 1);
+  const BisectionRun four = RunBisection(diagonal, kStart, with_affine, 4);
+  EXPECT_EQ(one.lines, four.lines);
+  // Short enough as a whole: the root settles on its own map's set.
+  g_along = 0.2;
+  Count root;
+  EXPECT_EQ(Bisect(diagonal, kStart, with_affine, 0, 1, root), BisectionResult::kProved);
+  g_along = 0.03;
+  EXPECT_EQ(root.boxes, 1);
+  EXPECT_EQ(root.affine_mapped, 1);
+}
+
 // Boxes whose images reach below x = 0.002 never settle, so the bisection
 // fails at the first small box there, while that strip holds far more open
 // parts judged on inherited sets (no map, no end but small boxes) than could
@@ -257,7 +365,7 @@ SearchingArea StartState() { return SearchingArea(kStart(1), kStart(2)); }
 
 class ParameterProofFiles : public ProofFilesTest {};
 
-TEST_F(ParameterProofFiles, CertificateOfVersionTwoAndStatisticsNameTheParameterBox) {
+TEST_F(ParameterProofFiles, CertificateOfVersionThreeAndStatisticsNameTheParameterBox) {
   RunSettings settings;
   settings.parameters = {kStart(3), kStart(4)};
   const StatementOutcome outcome =
@@ -265,17 +373,20 @@ TEST_F(ParameterProofFiles, CertificateOfVersionTwoAndStatisticsNameTheParameter
   ASSERT_TRUE(outcome.proved());
   const std::vector<std::string> cert = Lines("Result/P.cert");
   ASSERT_GT(cert.size(), 5u);
-  EXPECT_EQ(cert[0], "pendulum-certificate 2");
-  EXPECT_EQ(cert[1], "statement P");
-  EXPECT_EQ(cert[2], "parameters 0x1.999999999999ap-4 0x1.a1cac083126e9p-4 0x1p+0 0x1.010624dd2f1aap+0");
-  EXPECT_EQ(cert[3], "root 0x0p+0 0x1.47ae147ae147bp-7 0x0p+0 0x1.47ae147ae147bp-7");
+  EXPECT_EQ(cert[0], "pendulum-certificate 3");
+  EXPECT_EQ(cert[1] + "\n", ProgramLine());
+  EXPECT_EQ(cert[2], "statement P");
+  EXPECT_EQ(cert[3], "parameters 0x1.999999999999ap-4 0x1.a1cac083126e9p-4 0x1p+0 0x1.010624dd2f1aap+0");
+  EXPECT_EQ(cert[4], "root 0x0p+0 0x1.47ae147ae147bp-7 0x0p+0 0x1.47ae147ae147bp-7");
   bool parameter_cut = false;
   for (const std::string& line : cert) parameter_cut |= line.rfind("cut 3 ", 0) == 0 || line.rfind("cut 4 ", 0) == 0;
   EXPECT_TRUE(parameter_cut);
   EXPECT_EQ(cert.back(), "end " + std::to_string(outcome.examined));
   const std::vector<std::string> data = Lines("Result/P_dat.txt");
   ASSERT_EQ(data.size(), 5u);
-  EXPECT_EQ(data[3], "Parameters: c in [0.1, 0.102], A in [1, 1.004]");
+  // The box's damping runs from the doubles nearest 0.1 (above it) to 0.102
+  // (below it): read inward, its shortest decimals are not 0.1 and 0.102.
+  EXPECT_EQ(data[3], "Parameters: c in [0.10000000000000001, 0.10199999999999999], A in [1, 1.004]");
 }
 
 TEST_F(ParameterProofFiles, NoDrawingsWhenNoneAreWantedAndTheFailingBoxIsKept) {

@@ -75,7 +75,7 @@ TEST_F(ProgramCliTest, HelpAndVersionExitZeroAndWriteNothing) {
   }
   const Ran version = Run("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("pendulum_proof ([0-9a-f]+|unknown) \\(.+\\)\n")))
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("pendulum_proof ([0-9a-f]+|unknown)(-dirty)? \\(.+\\)\n")))
       << version.out;
   EXPECT_TRUE(Entries(".").empty());
 }
@@ -145,25 +145,27 @@ TEST_F(ProgramCliTest, OneStatementIntoAGivenDirectoryQuietly) {
 }
 
 // A proof for a box of dampings: the statement holds for every c of the box,
-// the certificate is of version 2 with the enclosure of the decimals, and the
+// the certificate is of version 3 with the enclosure of the decimals, and the
 // files and screens name the box. Without the options, or with the default
 // written out, the run is the default one.
-TEST_F(ProgramCliTest, ParameterBoxRunNamesTheBoxAndWritesVersionTwoCertificates) {
+TEST_F(ProgramCliTest, ParameterBoxRunNamesTheBoxAndWritesVersionThreeCertificates) {
   const Ran ran = Run("--only Cond11 --result-dir D --quiet --damping 0.0999:0.1001 --forcing 1");
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out,
-            "Every statement for x'' + c x' + sin x = A cos t with c in [0.09989999999999999, 0.10010000000000001], A in [1, 1]\n"
+            "Every statement for x'' + c x' + sin x = A cos t with c in [0.0999, 0.1001], A in [1, 1]\n"
             "All selected conditions are SUCCESSFUL!\n");
   const std::string cert = ReadFile("D/Cond11.cert");
-  EXPECT_EQ(cert.rfind("pendulum-certificate 2\nstatement Cond11\n"
+  const std::string version = "pendulum-certificate 3\nprogram pendulum_proof ";
+  ASSERT_EQ(cert.rfind(version, 0), 0u) << cert.substr(0, 200);
+  EXPECT_EQ(cert.substr(cert.find('\n', version.size()) + 1).rfind("statement Cond11\n"
                        "parameters 0x1.9930be0ded288p-4 0x1.9a027525460abp-4 0x1p+0 0x1p+0\n"
                        "root 0x0p+0 0x1.91eb851eb851fp+2 -0x1p+1 0x1p+1\n",
                        0),
             0u)
       << cert.substr(0, 200);
-  EXPECT_NE(ReadFile("D/Cond11_dat.txt").find("Parameters: c in [0.09989999999999999, 0.10010000000000001], A in [1, 1]\n"),
+  EXPECT_NE(ReadFile("D/Cond11_dat.txt").find("Parameters: c in [0.0999, 0.1001], A in [1, 1]\n"),
             std::string::npos);
-  EXPECT_NE(ran.err.find("Parameter box: c in [0.09989999999999999, 0.10010000000000001], A in [1, 1]"), std::string::npos);
+  EXPECT_NE(ran.err.find("Parameter box: c in [0.0999, 0.1001], A in [1, 1]"), std::string::npos);
   const std::string json = ReadFile("D/summary.json");
   EXPECT_NE(json.find("\"damping\": {\"lo\": 0.09989999999999999, \"hi\": 0.10010000000000001, \"lo_hex\": "
                       "\"0x1.9930be0ded288p-4\", \"hi_hex\": \"0x1.9a027525460abp-4\"}"),

@@ -4,9 +4,13 @@
 // default window has proved cells, cells that fail and are split, and
 // different first failures. Writes a small certificate per proved statement
 // with the version-2 header lines naming the cell's box (and no tree). delay_ms: the time one cell takes (polling the
-// interrupt), to let tests stop a scan in the middle of a cell.
+// interrupt), to let tests stop a scan in the middle of a cell. With refutes,
+// a failing statement is refuted (when the request allows it) where the
+// whole cell lies outside 1.2 times its ellipse, with a fixed witness
+// box and a small NAME.refutation file.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -26,13 +30,19 @@ inline bool Holds(int k, double c, double a) {
   return dc * dc + da * da < 1.0;
 }
 
+inline bool SurelyFails(int k, double c, double a) {
+  const double scale = 1.2 * (k == 1 ? 0.6 : k == 4 ? 0.8 : 1.0);
+  const double dc = (c - 0.1) / (0.018 * scale), da = (a - 1.0) / (0.035 * scale);
+  return dc * dc + da * da > 1.0;
+}
+
 inline std::string Hex(double x) {
   char text[40];
   std::snprintf(text, sizeof(text), "%a", x);
   return text;
 }
 
-inline CellOutcome ProveCell(const CellRequest& request, int delay_ms = 0) {
+inline CellOutcome ProveCell(const CellRequest& request, int delay_ms = 0, bool refutes = false) {
   CellOutcome outcome;
   for (int waited = 0; waited < delay_ms; ++waited) {
     if (InterruptSignal() != 0) {
@@ -59,7 +69,7 @@ inline CellOutcome ProveCell(const CellRequest& request, int delay_ms = 0) {
         std::ofstream out(request.result_dir + "/" + statement.name + ".cert");
         out << "pendulum-certificate 2\nstatement " << statement.name << "\nparameters " << Hex(Inf(c)) << " "
             << Hex(Sup(c)) << " " << Hex(Inf(a)) << " " << Hex(Sup(a)) << "\nfake\n";
-      } else {
+      } else if (outcome.first_failed.empty()) {
         outcome.first_failed = statement.name;
         INTERVAL_VECTOR box(4);
         box(1) = INTERVAL(1.0, 1.0 + 1.0 / 128);
@@ -67,6 +77,19 @@ inline CellOutcome ProveCell(const CellRequest& request, int delay_ms = 0) {
         box(3) = c;
         box(4) = a;
         outcome.failed_box = SearchingArea(box);
+        // The cell's point nearest to the ellipses' centre decides.
+        const double near_c = std::min(std::max(0.1, Inf(c)), Sup(c)), near_a = std::min(std::max(1.0, Inf(a)), Sup(a));
+        const bool refuted = refutes && request.refute && SurelyFails(k, near_c, near_a);
+        if (refuted) {
+          INTERVAL_VECTOR witness(2);
+          witness(1) = INTERVAL(0.5, 0.515625);
+          witness(2) = INTERVAL(0.25, 0.2578125);
+          outcome.refuted = statement.name;
+          outcome.witness = SearchingArea(witness);
+          std::ofstream out(request.result_dir + "/" + statement.name + ".refutation");
+          out << "pendulum-refutation\nstatement " << statement.name << "\nparameters " << Hex(Inf(c)) << " "
+              << Hex(Sup(c)) << " " << Hex(Inf(a)) << " " << Hex(Sup(a)) << "\n";
+        }
         if (request.stop_at_failure) return outcome;
       }
     }

@@ -32,13 +32,21 @@ CellRecord FailedCell() {
   return r;
 }
 
+// A cell where Cond12 is shown false: the stand-in's witness box.
+CellRecord RefutedCell() {
+  CellRecord r = FailedCell();
+  r.refuted = "Cond12";
+  r.witness = {{0.5, 0.515625}, {0.25, 0.2578125}};
+  return r;
+}
+
 std::string Line(const CellRecord& r) {
   std::string line = JournalCellLine(r);
   return line.substr(0, line.size() - 1);
 }
 
 TEST(JournalLine, ReadsBackWhatWasWritten) {
-  for (const CellRecord& r : {ProvedCell(), FailedCell()}) {
+  for (const CellRecord& r : {ProvedCell(), FailedCell(), RefutedCell()}) {
     CellRecord read;
     std::string why;
     ASSERT_TRUE(ReadJournalCell(Line(r), &read, &why)) << why;
@@ -53,6 +61,13 @@ TEST(JournalLine, ReadsBackWhatWasWritten) {
     EXPECT_EQ(read.first_failed, r.first_failed);
     ASSERT_EQ(read.failed_box.size(), r.failed_box.size());
     for (std::size_t k = 0; k < r.failed_box.size(); ++k) EXPECT_EQ(read.failed_box[k].hi, r.failed_box[k].hi);
+    EXPECT_EQ(read.refuted, r.refuted);
+    ASSERT_EQ(read.witness.size(), r.witness.size());
+    for (std::size_t k = 0; k < r.witness.size(); ++k) {
+      EXPECT_EQ(read.witness[k].lo, r.witness[k].lo);
+      EXPECT_EQ(read.witness[k].hi, r.witness[k].hi);
+    }
+    EXPECT_EQ(read.Decided(), r.proved || !r.refuted.empty());
     EXPECT_EQ(JournalCellLine(read), JournalCellLine(r));
   }
 }
@@ -83,6 +98,12 @@ TEST(JournalLine, RefusesDamagedLines) {
       Reworded(good, "L3-0-63", "L3-0-063"),
       Reworded(good, "0x1p+0:", "0x2p-1:"),                                 // 1 not as %a writes it
       Reworded(good, "wall 0.875", "wall 0.8750"),
+      Reworded(Line(RefutedCell()), "refuted Cond12", "refuted Cond11"),    // a statement that did not fail
+      Reworded(Line(RefutedCell()), " witness 0x1p-1:0x1.08p-1", ""),       // no witness
+      Reworded(Line(RefutedCell()), " 0x1p-2:0x1.08p-2", ""),               // half a witness
+      Reworded(Line(RefutedCell()), "0x1p-1:0x1.08p-1", "0x1.08p-1:0x1p-1"),  // a reversed witness
+      Reworded(Line(RefutedCell()), "cell L3-0-63 refuted", "cell L3-0-63 failed"),  // failed with a witness
+      Reworded(good, "cell L3-0-63 failed", "cell L3-0-63 refuted"),        // refuted without one
   };
   CellRecord readable;
   std::string reason;
@@ -115,6 +136,7 @@ TEST(JournalHeader, SameScanComparesExactNumbers) {
       {"other grid", [](ScanSettingsText* s) { s->m = 4; }, false},
       {"other min cell", [](ScanSettingsText* s) { s->min_cell = "1/32"; }, false},
       {"other statements", [](ScanSettingsText* s) { s->only = {"Cond11"}; }, false},
+      {"every statement tried", [](ScanSettingsText* s) { s->every_statement = true; }, false},
   };
   for (const auto& c : cases) {
     ScanSettingsText b;
@@ -158,7 +180,8 @@ TEST_F(JournalFile, ADamagedCompleteLineOrHeaderIsRefusedWithItsLineNumber) {
   } cases[] = {
       {header + first.substr(0, 30) + second, "line 2:"},
       {header + first + "cell L0-0-0 proved\n", "line 3:"},
-      {"pendulum-scan-journal 2" + header.substr(23), "line 1:"},
+      {"pendulum-scan-journal 3" + header.substr(23), "line 1:"},
+      {header + JournalCellLine(RefutedCell()).substr(0, 60) + "\n", "line 2:"},
       {"", "line 1:"},
       {header.substr(0, 20), "line 1:"},
   };
@@ -169,6 +192,32 @@ TEST_F(JournalFile, ADamagedCompleteLineOrHeaderIsRefusedWithItsLineNumber) {
     EXPECT_FALSE(ReadJournal("journal", &contents, &why)) << c.text;
     EXPECT_EQ(why.rfind(c.line, 0), 0u) << why;
   }
+}
+
+// A journal the previous version wrote: its header has no every-statement
+// field and no cell is refuted. It is read, and a refuted cell in it is not.
+TEST_F(JournalFile, AJournalOfVersionOneIsReadButHoldsNoRefutedCell) {
+  const std::string old_header =
+      WithJournalCrc("pendulum-scan-journal 1 damping 0.099:0.101 forcing 0.99:1.01 grid 2x2 min-cell 1/8 only "
+                     "Cond11,Cond12");
+  Write(old_header + JournalCellLine(FailedCell()));
+  JournalContents contents;
+  std::string why;
+  ASSERT_TRUE(ReadJournal("journal", &contents, &why)) << why;
+  EXPECT_EQ(contents.version, 1);
+  EXPECT_FALSE(contents.settings.every_statement);
+  EXPECT_EQ(contents.settings.only, (std::vector<std::string>{"Cond11", "Cond12"}));
+  ASSERT_EQ(contents.cells.size(), 1u);
+
+  ASSERT_TRUE(UpgradeJournal("journal", contents.settings, &contents, &why)) << why;
+  EXPECT_EQ(ReadFile("journal"), JournalHeaderLine(contents.settings) + JournalCellLine(FailedCell()));
+  ASSERT_TRUE(ReadJournal("journal", &contents, &why)) << why;
+  EXPECT_EQ(contents.version, kJournalVersion);
+  EXPECT_EQ(contents.complete_bytes, static_cast<long>(ReadFile("journal").size()));
+
+  Write(old_header + JournalCellLine(RefutedCell()));
+  EXPECT_FALSE(ReadJournal("journal", &contents, &why));
+  EXPECT_EQ(why.rfind("line 2:", 0), 0u) << why;
 }
 
 }  // namespace

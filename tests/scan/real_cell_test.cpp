@@ -1,5 +1,5 @@
 // The scan with the real ProveCell on a tiny window around (0.1, 1) and the
-// cheapest statement: the cell is proved, its certificate is version 2 for
+// cheapest statement: the cell is proved, its certificate is version 3 for
 // exactly the cell's box, and the theorem is the window.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::string Hex(double x) {
   return text;
 }
 
-TEST_F(RealCell, ATinyWindowIsProvedWithVersion2Certificates) {
+TEST_F(RealCell, ATinyWindowIsProvedWithVersion3Certificates) {
   const char* argv[] = {"pendulum_scan", "--damping", "0.0999:0.1001", "--forcing", "0.9999:1.0001", "--grid",
                         "2x1", "--min-cell", "1/2", "--only", "Cond11", "--jobs", "4", "--out", "s"};
   std::ostringstream out, err;
@@ -39,7 +39,8 @@ TEST_F(RealCell, ATinyWindowIsProvedWithVersion2Certificates) {
   mpq_class a_lo, a_hi;
   ASSERT_TRUE(ReadExactRange("0.9999:1.0001", &a_lo, &a_hi));
   const std::string text = scan_test::Gunzip(scan_test::Slurp("s/cells/L0-1-0/Cond11.cert.gz"));
-  ASSERT_EQ(text.rfind("pendulum-certificate 2\nstatement Cond11\n", 0), 0u) << text.substr(0, 200);
+  ASSERT_EQ(text.rfind("pendulum-certificate 3\nprogram ", 0), 0u) << text.substr(0, 200);
+  ASSERT_NE(text.find("\nstatement Cond11\n"), std::string::npos) << text.substr(0, 200);
   const std::string parameters = "parameters " + Hex(rational_bounds::Down(middle.get_mpq_t())) + " " +
                                  Hex(rational_bounds::Up(hi.get_mpq_t())) + " " +
                                  Hex(rational_bounds::Down(a_lo.get_mpq_t())) + " " +

@@ -2,6 +2,8 @@
 // random moment, or stopped by SIGTERM, and resumed, it ends with the same
 // scan.json (times aside) and the same certificates as a scan run in one go.
 #include <gtest/gtest.h>
+
+#include <regex>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,14 +135,21 @@ TEST_F(ScanProcess, OffATerminalEveryCellIsOnePlainLine) {
   ASSERT_EQ(RunScan({"--grid", "2x1", "--min-cell", "1/2", "--out", "plain", "--damping", "0.095:0.105", "--forcing",
                  "0.99:1.01"}),
             0);
-  const std::string err = Slurp("err.txt");
-  EXPECT_EQ(err.find('\r'), std::string::npos);
-  EXPECT_EQ(err.find('\033'), std::string::npos);
-  EXPECT_NE(err.find("cell L0-0-0 c [0.095, 0.1] A [0.99, 1.01]: proved"), std::string::npos) << err;
-  EXPECT_NE(err.find("cell L0-1-0 c [0.1, 0.105] A [0.99, 1.01]: proved"), std::string::npos) << err;
+  const std::string err = Slurp("err.txt"), out = Slurp("out.txt");
+  for (const std::string& text : {err, out}) {
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\033'), std::string::npos);
+  }
+  // The cells on standard output, each with its place and the elapsed time;
+  // the summary and the wall time on standard error.
+  EXPECT_TRUE(std::regex_search(out, std::regex("\\[[12]/2\\] [0-9.]+s cell L0-0-0 c \\[0.095, 0.1\\] A \\[0.99, 1.01\\]: proved")))
+      << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex("\\[[12]/2\\] [0-9.]+s cell L0-1-0 c \\[0.1, 0.105\\] A \\[0.99, 1.01\\]: proved")))
+      << out;
   EXPECT_NE(err.find("All ten statements hold for every c in [0.095, 0.105] and A in [0.99, 1.01]."),
             std::string::npos)
       << err;
+  EXPECT_TRUE(std::regex_search(err, std::regex("\nWall time [0-9.]+s\\.\n"))) << err;
 }
 
 // The real prover, one cheap statement, cells of 0.001 x 0.005 around (0.1, 1):

@@ -12,6 +12,7 @@
 #include "scan/journal.h"
 #include "scan/scan_program.h"
 #include "tests/scan/fake_prover.h"
+#include "tests/scan/scan_program_fixture.h"
 #include "tests/scan/scan_files.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
@@ -23,46 +24,11 @@ using scan_test::WithoutTimes;
 
 namespace {
 
-CellProverSetup Fake(bool reentrant = true) { return {[](const CellRequest& r) { return fake::ProveCell(r); }, reentrant}; }
-
-// A small scan: 4x4 cells down to 1/16, where the stand-in proves the middle
-// and fails towards the corners.
-const std::vector<std::string> kSmall = {"--grid", "4x4", "--min-cell", "1/16"};
-
-class ScanProgram : public ScratchDirTest {
- protected:
-  void TearDown() override {
-    ClearInterrupt();
-    ScratchDirTest::TearDown();
-  }
-
-  int Run(std::vector<std::string> args, const CellProverSetup& setup = Fake()) {
-    std::vector<const char*> argv = {"pendulum_scan"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const ParsedScanCommandLine parsed = ParseScanCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    messages_ = err.str();
-    if (!parsed.run) return parsed.status;
-    const int status = RunScanProgram(parsed.options, setup, err, false);
-    messages_ = err.str();
-    return status;
-  }
-
-  static std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-  }
-
-  std::string messages_;
-};
-
-// The finished cells of a journal.
-std::vector<CellRecord> JournalCells(const std::string& folder) {
-  JournalContents contents;
-  std::string why;
-  EXPECT_TRUE(ReadJournal(folder + "/journal", &contents, &why)) << why;
-  return contents.cells;
-}
+using scan_test::Fake;
+using scan_test::InterruptedAt;
+using scan_test::JournalCells;
+using scan_test::kSmall;
+using ScanProgram = scan_test::ScanProgramTest;
 
 TEST_F(ScanProgram, SplitsFailedCellsAndTilesTheWindowWithDecidedCells) {
   ASSERT_EQ(Run(With(kSmall, {"--out", "s"})), kScanSomeNotProved) << messages_;
@@ -137,11 +103,11 @@ TEST_F(ScanProgram, SplitsFailedCellsAndTilesTheWindowWithDecidedCells) {
   }
   const std::string json = Slurp("s/scan.json");
   EXPECT_NE(json.find("\"all_proved\": false"), std::string::npos);
-  EXPECT_NE(json.find("\"verdict\": \"not proved\""), std::string::npos);
+  EXPECT_NE(json.find("\"verdict\": \"undecided\""), std::string::npos);
   EXPECT_NE(json.find("\"first_failed\": \"Cond12\""), std::string::npos);
   EXPECT_NE(messages_.find("All ten statements hold for every c in ["), std::string::npos) << messages_;
   // Each cell not proved is reported with its first failure's open box (the stand-in's).
-  EXPECT_NE(messages_.find("not proved (Cond12 failed)"), std::string::npos) << messages_;
+  EXPECT_NE(messages_.find("undecided (Cond12 failed)"), std::string::npos) << messages_;
   EXPECT_NE(messages_.find("    its open box: angle [1, 1.0078125], velocity [-0.5, -0.49609375], c ["),
             std::string::npos)
       << messages_;
@@ -187,17 +153,6 @@ TEST_F(ScanProgram, ResultsDoNotDependOnTheWorkers) {
   EXPECT_EQ(WithoutTimes(Slurp("one/scan.json")), WithoutTimes(Slurp("many/scan.json")));
   EXPECT_EQ(scan_test::Certificates("one"), scan_test::Certificates("many"));
   EXPECT_EQ(Slurp("one/cells.csv").size(), Slurp("many/cells.csv").size());
-}
-
-// Stops the scan at its n-th cell as Ctrl-C would: the signal arrives while
-// the prover works on the cell, which it then abandons.
-CellProverSetup InterruptedAt(int n, bool reentrant) {
-  auto calls = std::make_shared<std::atomic<int>>(0);
-  return {[calls, n](const CellRequest& r) {
-            if (++*calls == n) std::raise(SIGINT);
-            return fake::ProveCell(r, 1);
-          },
-          reentrant};
 }
 
 TEST_F(ScanProgram, AnInterruptedScanResumesToTheSameResult) {
@@ -308,9 +263,17 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
   } cases[] = {
       {{"--damping", "0.12:0.08", "--out", "new"}, "empty or reversed"},
       {{"--forcing", "1:1", "--out", "new"}, "empty or reversed"},
-      {{"--damping", "0.08-0.12", "--out", "new"}, "not LO:HI"},
+      {{"--damping", "0.08-0.12", "--out", "new"}, "is not a number or an interval LO:HI"},
+      {{"--damping", "1/10:0.12", "--out", "new"}, "is not a number or an interval LO:HI"},
+      {{"--damping", "0.1", "--out", "new"}, "empty or reversed"},
+      {{"--only", "Cond11,,Cond12", "--out", "new"}, "an empty statement name"},
+      {{"--jobs", "010", "--out", "new"}, "--jobs"},
+      {{"--out", "done/journal"}, "is a file, not a folder"},
+      {{"--out", "done/journal", "--resume"}, "is a file, not a folder"},
+      {{"--out", "--resume"}, "looks like an option"},
       {{"--grid", "0x8", "--out", "new"}, "--grid 0x8"},
       {{"--grid", "8", "--out", "new"}, "not NxM"},
+      {{"--grid", "08x8", "--out", "new"}, "not NxM"},
       {{"--min-cell", "1/4", "--out", "new"}, "larger than the cells of the grid"},
       {{"--min-cell", "0", "--out", "new"}, "not a positive fraction"},
       {{"--min-cell", "1/1000000000", "--out", "new"}, "too small"},
@@ -318,7 +281,8 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
       {{"--jobs", "-1", "--out", "new"}, "--jobs"},
       {done, "holds a scan already"},
       {With(kSmall, {"--out", "done"}), "holds a scan already"},
-      {With(kSmall, {"--out", "done", "--resume"}), "other settings"},
+      {With(kSmall, {"--out", "done", "--resume", "--only", "Cond11"}), "other settings"},
+      {With(kSmall, {"--out", "done", "--resume", "--only", "Cond11,Cond12", "--every-statement"}), "other settings"},
       {{"--grid", "4x2", "--min-cell", "1/16", "--only", "Cond11,Cond12", "--out", "done", "--resume"},
        "other settings"},
       {{"--damping", "0.08:0.13", "--grid", "4x4", "--min-cell", "1/16", "--only", "Cond11,Cond12", "--out", "done",
@@ -345,9 +309,29 @@ TEST_F(ScanProgram, BadInputChangesNothingAndExitsWith2) {
 TEST_F(ScanProgram, SameSettingsInOtherWordsResume) {
   ASSERT_EQ(Run(With(kSmall, {"--out", "s"}), InterruptedAt(5, false)), kScanSignalBase + SIGINT);
   ClearInterrupt();
-  EXPECT_EQ(Run({"--damping", "2/25:0.120", "--grid", "4x4", "--min-cell", "0.0625", "--out", "s", "--resume"}),
+  EXPECT_EQ(Run({"--damping", "0.080:0.120", "--grid", "4x4", "--min-cell", "0.0625", "--out", "s", "--resume"}),
             kScanSomeNotProved)
       << messages_;
+  // The journal's spellings stay, in the journal and in scan.json.
+  const std::string json = Slurp("s/scan.json");
+  EXPECT_NE(json.find("\"damping_text\": \"0.08:0.12\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"min_cell\": \"1/16\""), std::string::npos);
+  EXPECT_EQ(Slurp("s/journal").find("0.080"), std::string::npos);
+  EXPECT_NE(Slurp("s/region.json").find("\"damping\": \"0.08:0.12\""), std::string::npos);
+}
+
+// --resume alone: the window, grid, smallest cell and statements are the
+// journal's; the scan ends as the scan run in one go.
+TEST_F(ScanProgram, ResumeAloneTakesTheSettingsFromTheJournal) {
+  const std::vector<std::string> scan = {"--damping", "0.09:0.11", "--grid", "2x3", "--min-cell", "1/8",
+                                         "--only",    "Cond11,Cond12", "--every-statement"};
+  ASSERT_EQ(Run(With(scan, {"--out", "whole"})), kScanSomeNotProved) << messages_;
+  ASSERT_EQ(Run(With(scan, {"--out", "s"}), InterruptedAt(4, false)), kScanSignalBase + SIGINT);
+  ClearInterrupt();
+  ASSERT_EQ(Run({"--out", "s", "--resume"}), kScanSomeNotProved) << messages_;
+  EXPECT_EQ(WithoutTimes(Slurp("s/scan.json")), WithoutTimes(Slurp("whole/scan.json")));
+  EXPECT_EQ(scan_test::Certificates("s"), scan_test::Certificates("whole"));
+  EXPECT_NE(messages_.find("Cond11 and Cond12 hold"), std::string::npos) << messages_;
 }
 
 }  // namespace

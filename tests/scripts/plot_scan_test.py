@@ -20,15 +20,40 @@ SKIP = 77
 PROVED = (0x4d, 0xaf, 0x4a)
 COND12 = (0xff, 0x7f, 0x00)
 COND33 = (0x17, 0xbe, 0xcf)
+COND23 = (0x8c, 0x51, 0x0a)
+UNDECIDED = (0xd9, 0xd9, 0xd9)
+THEOREM = (0x00, 0x00, 0x80)
 
 
 def box(lo, hi):
     return {"hex": [float.hex(lo), float.hex(hi)], "decimal": [repr(lo), repr(hi)]}
 
 
-def cell(name, c, a, verdict, first_failed=None):
+def cell(name, c, a, verdict, first_failed=None, refuted=None):
     return {"id": name, "verdict": verdict, "damping": box(*c), "forcing": box(*a),
-            "first_failed": first_failed}
+            "first_failed": first_failed,
+            "refuted": {"statement": refuted, "witness": [box(0.5, 0.515625), box(0.25, 0.2578125)]}
+            if refuted else None}
+
+
+def with_statements(scan):
+    """Per-statement verdicts as a scan writes them: Cond12 failed (and was
+    refuted in L0-1-0) where a cell was not proved, Cond33 skipped after it."""
+    for c in scan["cells"]:
+        failed = c["verdict"] not in ("proved",)
+        c["statements"] = {"Cond11": "proved", "Cond12": "failed" if failed else "proved",
+                           "Cond33": "skipped" if failed else "proved"}
+    return scan
+
+
+def three_valued_scan():
+    """The made-up scan as this version writes it: one cell refuted by
+    Cond23, one undecided, the rest proved."""
+    scan = made_up_scan()
+    scan["cells"][1] = cell("L0-1-0", (0.1, 0.12), (0.96, 1.0), "refuted", "Cond23", "Cond23")
+    scan["cells"][7] = cell("L1-1-3", (0.09, 0.1), (1.02, 1.04), "undecided", "Cond33")
+    scan["theorem"]["text"] = "Cond11, Cond12 and Cond33 hold for every c in [0.08, 0.1] and A in [0.96, 1.02]."
+    return scan
 
 
 def made_up_scan():
@@ -111,6 +136,55 @@ class PlotScanTest(unittest.TestCase):
         found = colours(os.path.join(out, "scan-map.png"))
         self.assertIn(PROVED, found)
         self.assertNotIn(COND12, found)
+
+    def test_three_verdicts_with_their_shares(self):
+        folder = self.write_scan(three_valued_scan())
+        done = run(folder)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        # Shares of the window: proved 1/4 + 1/4 + 3/16, refuted 1/4, undecided 1/16.
+        for line in ("  proved (Cond11, Cond12, Cond33) (68.8%)", "  refuted: Cond23 is false (25.0%)",
+                     "  undecided (6.3%)", "  (c, A) = (0.1, 1)"):
+            self.assertIn(line + "\n", done.stdout)
+        self.assertIn("  title: Cond11, Cond12 and Cond33 hold for every c in [0.08, 0.1] and A in [0.96, 1.02].",
+                      done.stdout)
+        self.assertIn("  title: 5 cells proved, 1 refuted, 1 undecided", done.stdout)
+        found = colours(os.path.join(folder, "scan-map.png"))
+        for colour in (PROVED, COND23, UNDECIDED, THEOREM):
+            self.assertIn(colour, found)
+
+    def test_one_cell_and_a_rectangle_that_is_the_whole_window(self):
+        scan = made_up_scan()
+        scan["statements"] = ["Cond11", "Cond12", "Cond13", "Cond21", "Cond22", "Cond23", "Cond31", "Cond32",
+                              "Cond33", "Cond4"]
+        scan["cells"] = [cell("L0-0-0", (0.08, 0.12), (0.96, 1.04), "proved")]
+        scan["theorem"] = {"found": True, "damping": box(0.08, 0.12), "forcing": box(0.96, 1.04),
+                           "text": "All ten statements hold for every c in [0.08, 0.12] and A in [0.96, 1.04]."}
+        folder = self.write_scan(scan)
+        done = run(folder)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("1 cell drawn", done.stdout)
+        self.assertIn("  title: 1 cell proved\n", done.stdout)
+        self.assertIn("  all ten proved (100.0%)\n", done.stdout)
+        # The rectangle on the window's edge is drawn inside the axes' margin.
+        self.assertIn(THEOREM, colours(os.path.join(folder, "scan-map.png")))
+
+    def test_the_map_of_one_statement(self):
+        scan = with_statements(three_valued_scan())
+        scan["cells"][1]["refuted"]["statement"] = "Cond12"
+        folder = self.write_scan(scan)
+        done = run(folder, "--statement", "Cond12")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.exists(os.path.join(folder, "scan-map-Cond12.png")))
+        self.assertFalse(os.path.exists(os.path.join(folder, "scan-map.png")))
+        for line in ("  title: Cond12 in every cell", "  Cond12 proved (68.8%)", "  refuted: Cond12 is false (25.0%)",
+                     "  failed, not refuted (6.3%)"):
+            self.assertIn(line + "\n", done.stdout)
+        done = run(folder, "--statement", "Cond33")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("  not tried (an earlier statement failed) (31.2%)\n", done.stdout)
+        done = run(folder, "--statement", "Cond4")
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("Cond4 is not a statement of the scan", done.stderr)
 
     def test_bad_input_exits_with_2(self):
         no_hex = made_up_scan()
