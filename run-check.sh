@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the independent checker (Release) and re-verifies every proof
 # certificate in Result/. Passes on the checker's exit status: 0 all
-# certificates found were verified, 1 one was rejected, 2 bad input.
+# certificates found were verified, 1 one was rejected, 2 bad input, 3 one
+# holds another parameter box than the one asked for (--damping/--forcing).
 # PENDULUM_BUILD_JOBS limits the build jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")"

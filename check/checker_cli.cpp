@@ -2,6 +2,8 @@
 
 #include <tbb/global_control.h>
 #include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +11,11 @@
 #include <memory>
 #include <sstream>
 
+#include "check/build_info.h"
 #include "check/certificate_check.h"
+#include "check/decimal_text.h"
+#include "check/line_source.h"
+#include "check/ordered_lines.h"
 #include "check/parameter_option.h"
 #include "check/refutation_check.h"
 #include "check/report.h"
@@ -22,7 +28,10 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: pendulum_check [--damping C] [--forcing A] [--jobs N] [--split-depth D]\n"
-    "                      [--ancestor-leaves K] [--explain] [RESULT_DIR]\n"
+    "                      [--ancestor-leaves K] [--ignore-hints] [--explain] [RESULT_DIR]\n"
+    "       pendulum_check --scan SCAN_DIR [--jobs N] [--split-depth D]\n"
+    "                      [--ancestor-leaves K] [--ignore-hints]\n"
+    "       pendulum_check --version | --help\n"
     "\n"
     "Re-verifies every proof certificate NAME.cert (NAME = Cond11 ... Cond4) found in\n"
     "RESULT_DIR (default: Result) with exact rational geometry and its own validated\n"
@@ -30,27 +39,36 @@ constexpr char kUsage[] =
     "Refutation certificates NAME.refutation found there are verified for that box\n"
     "too (the statement false for every parameter of it).\n"
     "\n"
-    "  --damping C      the damping c: a decimal number or an interval LO:HI, enclosed\n"
-    "                   outward by doubles (default: 0.1)\n"
-    "  --forcing A      the forcing amplitude A, likewise (default: 1)\n"
+    "  --damping C      ask for the damping c: a decimal number or an interval LO:HI,\n"
+    "                   enclosed outward by doubles (0.1 when only --forcing is given);\n"
+    "                   without --damping and --forcing each certificate is verified\n"
+    "                   for the box it holds, and the report says which\n"
+    "  --forcing A      ask for the forcing amplitude A, likewise (1 when only\n"
+    "                   --damping is given)\n"
     "  --jobs N         threads to use (default: all cores)\n"
     "  --split-depth D  how often a leaf whose image is too wide may be halved again,\n"
     "                   in a state or a parameter component (default: 12)\n"
     "  --ancestor-leaves K  map the root of each largest subtree with at most K leaves\n"
     "                   once and try its leaves on that image restricted to them\n"
-    "                   first (1: map every leaf itself; default: 16)\n"
+    "                   first (1: map every leaf itself; default: 16); in a version 3\n"
+    "                   certificate the nodes the prover marked mapped are used instead\n"
+    "  --ignore-hints   do not use the marks \"mapped\" of version 3 (for comparison)\n"
     "  --explain        list every leaf that needed splitting further: its box, the\n"
     "                   image of the whole leaf and the part of the Consequence that\n"
     "                   failed on it\n"
     "  --scan SCAN_DIR  verify a parameter scan (pendulum_scan --out SCAN_DIR): every\n"
-    "                   proved cell's certificates for its box, and its theorem\n"
+    "                   proved cell's certificates for its box, and its theorem; the\n"
+    "                   cells' boxes come from the scan (no --damping, --forcing,\n"
+    "                   --explain or RESULT_DIR)\n"
+    "  --version        the checker's version (commit, \"-dirty\" for a modified tree)\n"
     "  --help           this text\n"
     "\n"
-    "A version 2 certificate must have been proved for exactly the box asked for; a\n"
-    "version 1 certificate holds for c = 1/10, A = 1 only.\n"
+    "Asked for a box, a version 2 or 3 certificate must have been proved for exactly\n"
+    "that box; a version 1 certificate holds for c = 1/10, A = 1 only.\n"
     "\n"
     "Exit status: 0 every certificate found was verified; 1 a certificate was rejected;\n"
-    "2 an unreadable certificate, no certificates, or bad arguments.\n";
+    "2 an unreadable certificate, no certificates, or bad arguments; 3 no certificate\n"
+    "was rejected but one holds another box than the one asked for.\n";
 
 struct Options {
   std::string dir = "Result";
@@ -59,12 +77,17 @@ struct Options {
   int split_depth = 12;
   int ancestor_leaves = LeafSettings{}.ancestor_leaves;
   bool help = false;
+  bool version = false;
   bool explain = false;
+  bool ignore_hints = false;
+  bool have_dir = false;
+  bool asked = false;  // --damping or --forcing given
   ParameterBox parameters = DefaultParameters();
 };
 
+// A decimal number without sign or leading zeros (as the prover reads --jobs).
 bool ReadPositive(const std::string& text, int low, int high, int* value) {
-  if (text.empty() || text.size() > 6) return false;
+  if (text.empty() || text.size() > 6 || (text.size() > 1 && text[0] == '0')) return false;
   int v = 0;
   for (char ch : text) {
     if (ch < '0' || ch > '9') return false;
@@ -76,13 +99,17 @@ bool ReadPositive(const std::string& text, int low, int high, int* value) {
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
-  bool have_dir = false;
+  bool& have_dir = o->have_dir;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o->help = true;
+    } else if (a == "--version") {
+      o->version = true;
     } else if (a == "--explain") {
       o->explain = true;
+    } else if (a == "--ignore-hints") {
+      o->ignore_hints = true;
     } else if (a == "--damping" || a == "--forcing") {
       if (i + 1 == args.size()) {
         *error = a + " needs a value";
@@ -90,6 +117,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       }
       Bounds& b = a == "--damping" ? o->parameters.damping : o->parameters.forcing;
       if (!ParseParameterOption(a, args[++i], &b, error)) return false;
+      o->asked = true;
     } else if (a == "--ancestor-leaves") {
       if (i + 1 == args.size() || !ReadPositive(args[i + 1], 1, 1 << 20, &o->ancestor_leaves)) {
         *error = "--ancestor-leaves needs a number from 1 to 1048576";
@@ -126,16 +154,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
   return true;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  *text = buffer.str();
-  return true;
-}
-
 // The certificate files of the folder: the ten statements in their order,
 // then any other *.cert file (which is reported as unreadable).
 std::vector<std::filesystem::path> CertificateFiles(const std::filesystem::path& dir) {
@@ -163,36 +181,69 @@ CertificateOutcome CheckFile(const std::filesystem::path& path, const PeriodMapF
     o.why = "the file name is not NAME.cert for one of the ten statements";
     return o;
   }
-  std::string text;
-  if (!ReadFile(path, &text)) {
-    o.why = "cannot read the file";
-    return o;
-  }
-  o = CheckCertificate(text, map, settings);
+  o = CheckCertificate(FileOpener(path.string()), map, settings);
   if (o.outcome != Outcome::Unreadable && o.statement && NameOf(*o.statement) != name) {
     o.outcome = Outcome::Rejected;
     o.line = 2;
     o.why = "the file is named " + name + ".cert but proves " + NameOf(*o.statement);
     o.has_box = false;
+    o.explained.clear();
   }
   return o;
+}
+
+CheckSettings SettingsOf(const Options& options) {
+  CheckSettings settings;
+  settings.leaf.max_split_depth = options.split_depth;
+  settings.leaf.ancestor_leaves = options.ancestor_leaves;
+  settings.leaf.explain = options.explain;
+  settings.use_hints = !options.ignore_hints;
+  if (options.asked) settings.parameters = options.parameters;
+  return settings;
 }
 
 // The certificates of a scan's cells, each for its cell's parameter box.
 int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream& out, std::ostream& err) {
   const int jobs = options.jobs > 0 ? options.jobs : tbb::info::default_concurrency();
   tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
-  CheckSettings settings;
-  settings.leaf.max_split_depth = options.split_depth;
-  settings.leaf.ancestor_leaves = options.ancestor_leaves;
+  const CheckSettings settings = SettingsOf(options);
   // Each certificate is verified for its own cell's box, which CheckScanFolder
-  // computed from the window (--damping and --forcing do not apply).
-  const CellCertificateCheck verify = [&](const std::string& text, const CellParameters& box) {
+  // computed from the window.
+  const CellCertificateCheck verify = [&](const std::string& path, const CellParameters& box) {
     CheckSettings cell = settings;
     cell.parameters = ParameterBox{{box.damping_lo, box.damping_hi}, {box.forcing_lo, box.forcing_hi}};
-    return CheckCertificate(text, map, cell);
+    return CheckCertificate(GzipFileOpener(path), map, cell);
   };
+  out << "pendulum_check " << CheckerCommit() << ": scan " << options.scan << ", " << jobs << " thread"
+      << (jobs == 1 ? "" : "s") << "\n";
   return CheckScanFolder(options.scan, verify, out, err);
+}
+
+// Why the options cannot go together; empty when they can.
+std::string Conflict(const Options& o) {
+  if (o.scan.empty()) return "";
+  if (o.asked) return "--scan verifies every cell for its own box; it takes no --damping or --forcing";
+  if (o.have_dir) return "--scan takes the scan folder, not a RESULT_DIR as well";
+  if (o.explain) return "--explain lists leaves of the certificates of a RESULT_DIR, not of a --scan";
+  return "";
+}
+
+// One sentence per parameter box: the statements verified for it.
+std::string Theorems(const std::vector<CertificateOutcome>& outcomes) {
+  std::vector<std::pair<ParameterBox, std::string>> boxes;
+  for (const CertificateOutcome& o : outcomes) {
+    if (o.outcome != Outcome::Verified || !o.statement) continue;
+    auto it = std::find_if(boxes.begin(), boxes.end(),
+                           [&](const auto& b) { return SameParameters(b.first, o.parameters); });
+    if (it == boxes.end()) it = boxes.insert(boxes.end(), {o.parameters, ""});
+    it->second += (it->second.empty() ? "" : ", ") + NameOf(*o.statement);
+  }
+  std::string text;
+  for (const auto& [box, names] : boxes) {
+    text += "Verified: " + names + " for every c in " + InwardDecimals(box.damping) + " and A in " +
+            InwardDecimals(box.forcing) + ".\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -209,13 +260,15 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     out << kUsage;
     return kExitVerified;
   }
-  if (!options.scan.empty()) {
-    if (!SameParameters(options.parameters, DefaultParameters())) {
-      err << "pendulum_check: --scan checks every cell for its own box; --damping and --forcing do not apply\n";
-      return kExitBadInput;
-    }
-    return CheckScan(options, map, out, err);
+  if (options.version) {
+    out << "pendulum_check " << CheckerCommit() << " " << CheckerCompiler() << "\n";
+    return kExitVerified;
   }
+  if (const std::string conflict = Conflict(options); !conflict.empty()) {
+    err << "pendulum_check: " << conflict << "\n";
+    return kExitBadInput;
+  }
+  if (!options.scan.empty()) return CheckScan(options, map, out, err);
   std::error_code ec;
   if (!std::filesystem::is_directory(options.dir, ec)) {
     err << "pendulum_check: " << options.dir << " is not a folder\n";
@@ -228,23 +281,27 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
   }
   const int jobs = options.jobs > 0 ? options.jobs : tbb::info::default_concurrency();
   tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(jobs));
-  CheckSettings settings;
-  settings.leaf.max_split_depth = options.split_depth;
-  settings.leaf.ancestor_leaves = options.ancestor_leaves;
-  settings.leaf.explain = options.explain;
-  settings.parameters = options.parameters;
+  const CheckSettings settings = SettingsOf(options);
 
-  out << "pendulum_check: " << files.size() << " certificate" << (files.size() == 1 ? "" : "s") << " in "
-      << options.dir << ", " << jobs << " thread" << (jobs == 1 ? "" : "s") << "\n";
-  int verified = 0, rejected = 0, unreadable = 0;
-  for (const std::filesystem::path& path : files) {
-    const CertificateOutcome o = CheckFile(path, map, settings);
-    out << DescribeOutcome(path.stem().string(), o);
-    if (options.explain) out << DescribeExplained(o);
-    out << std::flush;
+  out << "pendulum_check " << CheckerCommit() << ": " << files.size() << " certificate"
+      << (files.size() == 1 ? "" : "s") << " in " << options.dir << ", " << jobs << " thread"
+      << (jobs == 1 ? "" : "s") << "\n";
+  // The certificates at once, sharing the threads with their own batches, so
+  // that the small ones do not leave cores idle; reported in file order.
+  std::vector<CertificateOutcome> outcomes(files.size());
+  OrderedLines lines(files.size(), out);
+  tbb::parallel_for(size_t{0}, files.size(), [&](size_t k) {
+    CertificateOutcome& o = outcomes[k];
+    o = CheckFile(files[k], map, settings);
+    lines.Put(k, DescribeOutcome(files[k].stem().string(), o) + (options.explain ? DescribeExplained(o) : ""));
+    o.explained.clear();
+  }, tbb::simple_partitioner());
+  int verified = 0, rejected = 0, unreadable = 0, mismatched = 0;
+  for (const CertificateOutcome& o : outcomes) {
     verified += o.outcome == Outcome::Verified;
     rejected += o.outcome == Outcome::Rejected;
     unreadable += o.outcome == Outcome::Unreadable;
+    mismatched += o.outcome == Outcome::Mismatch;
   }
   const RefutationTally refutations = CheckRefutationFiles(options.dir, options.parameters, map, out);
   verified += refutations.verified;
@@ -258,9 +315,12 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     }
   }
   if (!missing.empty()) out << "No certificate for:" << missing << "\n";
-  out << verified << " verified, " << rejected << " rejected, " << unreadable << " unreadable\n";
+  out << verified << " verified, " << rejected << " rejected, " << unreadable << " unreadable";
+  if (mismatched > 0) out << ", " << mismatched << " for another box than the one asked for (not checked)";
+  out << "\n" << Theorems(outcomes);
   if (unreadable > 0) return kExitBadInput;
   if (rejected > 0) return kExitRejected;
+  if (mismatched > 0) return kExitOtherBox;
   return kExitVerified;
 }
 

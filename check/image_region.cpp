@@ -1,5 +1,6 @@
 #include "check/image_region.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "check/two_pi.h"
@@ -8,22 +9,80 @@ namespace check {
 
 namespace {
 
-std::vector<Point> Corners(const ExactBox& box) {
-  const std::array<Point, 4> c = CornersOf(box);
-  return std::vector<Point>(c.begin(), c.end());
-}
-
 bool Finite(const Bounds& b) { return std::isfinite(b.lo) && std::isfinite(b.hi) && b.lo <= b.hi; }
 
-// The Minkowski sum of a convex polygon and the segment [-g, g].
-std::vector<Point> Swept(const std::vector<Point>& polygon, const Rational& gx, const Rational& gy) {
-  std::vector<Point> points;
-  points.reserve(2 * polygon.size());
-  for (const Point& p : polygon) {
-    points.push_back(Point{p.x - gx, p.y - gy});
-    points.push_back(Point{p.x + gx, p.y + gy});
+// The zonotope centre + sum of t_j g_j, t_j in [-1, 1], as its corners in
+// counterclockwise order, exactly: with every generator turned into the upper
+// half-plane and sorted by angle, the corners are the lowest point
+// centre - sum g_j followed by adding 2 g_j in that order, then subtracting
+// them again. Collinear generators leave collinear corners (the caller's hull
+// removes them).
+std::vector<Point> ZonotopeCorners(const Point& centre, std::vector<Point> generators) {
+  std::vector<Point> upper;
+  for (Point& g : generators) {
+    if (sgn(g.x) == 0 && sgn(g.y) == 0) continue;
+    if (sgn(g.y) < 0 || (sgn(g.y) == 0 && sgn(g.x) < 0)) g = Point{-g.x, -g.y};
+    upper.push_back(std::move(g));
   }
-  return ConvexHull(std::move(points));
+  // Within the half-plane, a comes before b when b lies counterclockwise from a.
+  std::stable_sort(upper.begin(), upper.end(),
+                   [](const Point& a, const Point& b) { return sgn(a.x * b.y - a.y * b.x) > 0; });
+  Point v = centre;
+  for (const Point& g : upper) {
+    v.x -= g.x;
+    v.y -= g.y;
+  }
+  std::vector<Point> corners{v};
+  for (int side : {1, -1}) {
+    for (const Point& g : upper) {
+      v.x += 2 * side * g.x;
+      v.y += 2 * side * g.y;
+      corners.push_back(v);
+    }
+  }
+  corners.pop_back();  // back at the first corner
+  return corners;
+}
+
+// The convex polygon P + [s_lo, s_hi] x {0} (s_lo < s_hi) as ConvexHull
+// would give it: P's corners counterclockwise, the right chain (from the
+// lowest corner with the largest x up to the highest with the largest x)
+// moved by s_hi, the left chain by s_lo; the lowest and highest corners,
+// where the chains meet, appear in both copies unless P has a horizontal
+// edge there. P must be ConvexHull's output; other polygons go through it.
+std::vector<Point> SweptRight(const std::vector<Point>& p, const Rational& s_lo, const Rational& s_hi) {
+  const size_t n = p.size();
+  if (n < 3 || !(s_lo < s_hi)) {
+    std::vector<Point> points;
+    for (const Point& q : p) {
+      points.push_back(Point{q.x + s_lo, q.y});
+      points.push_back(Point{q.x + s_hi, q.y});
+    }
+    return ConvexHull(std::move(points));
+  }
+  // The lowest corners with the least and the largest x, the highest with the largest and the least x.
+  size_t bottom_left = 0, bottom_right = 0, top_right = 0, top_left = 0;
+  for (size_t i = 1; i < n; ++i) {
+    const Point& q = p[i];
+    if (q.y < p[bottom_left].y || (q.y == p[bottom_left].y && q.x < p[bottom_left].x)) bottom_left = i;
+    if (q.y < p[bottom_right].y || (q.y == p[bottom_right].y && q.x > p[bottom_right].x)) bottom_right = i;
+    if (q.y > p[top_right].y || (q.y == p[top_right].y && q.x > p[top_right].x)) top_right = i;
+    if (q.y > p[top_left].y || (q.y == p[top_left].y && q.x < p[top_left].x)) top_left = i;
+  }
+  std::vector<Point> out;
+  out.reserve(n + 2);
+  out.push_back(Point{p[bottom_left].x + s_lo, p[bottom_left].y});
+  for (size_t i = bottom_right;; i = (i + 1) % n) {  // the right chain
+    out.push_back(Point{p[i].x + s_hi, p[i].y});
+    if (i == top_right) break;
+  }
+  for (size_t i = top_left; i != bottom_left; i = (i + 1) % n) out.push_back(Point{p[i].x + s_lo, p[i].y});
+  // Start where ConvexHull starts: at the least x, then the least y.
+  const auto first = std::min_element(out.begin(), out.end(), [](const Point& a, const Point& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::rotate(out.begin(), first, out.end());
+  return out;
 }
 
 // The four closed sides of the box as lines whose closed left side holds the box.
@@ -65,15 +124,21 @@ bool RegionOfImage(const MapImage& image, ImageRegion* region, std::string* why)
     *why = "the flow map gave a malformed zonotope";
     return false;
   }
-  std::vector<Point> zonotope = ConvexHull(Corners(ExactBoxOf(
-      image.zonotope_angle.lo, image.zonotope_angle.hi, image.zonotope_velocity.lo, image.zonotope_velocity.hi)));
+  // The centre box is the zonotope of its two half-widths about its midpoint.
+  const ExactBox c = ExactBoxOf(image.zonotope_angle.lo, image.zonotope_angle.hi, image.zonotope_velocity.lo,
+                                image.zonotope_velocity.hi);
+  const Rational half(1, 2);
+  const Point centre{(c.x_lo + c.x_hi) * half, (c.y_lo + c.y_hi) * half};
+  std::vector<Point> generators{Point{(c.x_hi - c.x_lo) * half, Rational(0)},
+                                Point{Rational(0), (c.y_hi - c.y_lo) * half}};
   for (const std::array<double, 2>& g : image.generators) {
     if (!std::isfinite(g[0]) || !std::isfinite(g[1])) {
       *why = "the flow map gave a malformed zonotope";
       return false;
     }
-    zonotope = Swept(zonotope, Rational(g[0]), Rational(g[1]));
+    generators.push_back(Point{Rational(g[0]), Rational(g[1])});
   }
+  std::vector<Point> zonotope = ZonotopeCorners(centre, std::move(generators));
   region->polygon = ClippedToBox(std::move(zonotope), region->box);
   if (region->polygon.empty()) {
     *why = "the flow map's box and zonotope of the image do not meet";
@@ -94,13 +159,7 @@ ImageRegion MovedByTurns(const ImageRegion& region, int turns) {
   const Rational k(turns);
   const Rational s_lo = k * (turns > 0 ? t.lo : t.hi);
   const Rational s_hi = k * (turns > 0 ? t.hi : t.lo);
-  std::vector<Point> points;
-  points.reserve(2 * region.polygon.size());
-  for (const Point& p : region.polygon) {
-    points.push_back(Point{p.x + s_lo, p.y});
-    points.push_back(Point{p.x + s_hi, p.y});
-  }
-  moved.polygon = ConvexHull(std::move(points));
+  moved.polygon = SweptRight(region.polygon, s_lo, s_hi);
   return moved;
 }
 

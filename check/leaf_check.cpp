@@ -111,7 +111,7 @@ bool Halve(const Piece& piece, const MapImage& image, Piece* lower, Piece* upper
 
 // Pieces made by splitting a leaf further, and how many of them by halving a parameter.
 struct Pieces {
-  int all = 0, by_parameters = 0;
+  int all = 0, by_parameters = 0, maps = 0;
 };
 
 // The Consequence on every part of the box on which the Condition may hold,
@@ -121,6 +121,7 @@ struct Pieces {
 Verdict Establish(Statement statement, const Piece& piece, const PeriodMapFunction& map, int depth_left,
                   Pieces* extra_pieces, LeafFailure* failure) {
   MapImage image;
+  ++extra_pieces->maps;
   Verdict whole = ConsequenceOnBox(statement, piece, map, &image, failure);
   if (failure) failure->why = whole.why;
   if (whole.holds || depth_left == 0) return whole;
@@ -140,9 +141,9 @@ Verdict Establish(Statement statement, const Piece& piece, const PeriodMapFuncti
 }  // namespace
 
 LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFunction& map,
-                       const LeafSettings& settings, const MapImage* ancestor) {
+                       const LeafSettings& settings, const MapImage* ancestor, const bool* condition_may_hold) {
   LeafOutcome out;
-  const bool condition = ConditionMayHold(statement, Exact(leaf.box));
+  const bool condition = condition_may_hold ? *condition_may_hold : ConditionMayHold(statement, Exact(leaf.box));
   if (!condition) {
     out.ok = true;
     out.condition_missed = true;
@@ -163,6 +164,7 @@ LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFun
                               settings.explain ? &whole_leaf : nullptr);
   out.extra_pieces = pieces.all;
   out.parameter_pieces = pieces.by_parameters;
+  out.maps = pieces.maps;
   out.ok = v.holds;
   if (settings.explain && out.extra_pieces > 0) {
     out.explained = true;

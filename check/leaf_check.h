@@ -36,6 +36,7 @@ struct LeafOutcome {
   bool on_ancestor = false;       // settled on the ancestor's image restricted to the box
   int extra_pieces = 0;           // boxes made by splitting the leaf further
   int parameter_pieces = 0;       // those of them made by halving a parameter
+  int maps = 0;                   // integrations made for the leaf
   std::string why;                // when !ok
   bool explained = false;         // with settings.explain and extra_pieces > 0
   LeafFailure whole_leaf;         // when explained
@@ -47,7 +48,10 @@ struct LeafOutcome {
 // With `ancestor`, the image of a node above the leaf (with its steps for
 // Cond4), the Consequence is tried first on that image restricted to the leaf;
 // only when it fails there is the leaf mapped itself.
+// `condition_may_hold`, when given, is ConditionMayHold on the leaf's box,
+// computed already.
 LeafOutcome VerifyLeaf(Statement statement, const Leaf& leaf, const PeriodMapFunction& map,
-                       const LeafSettings& settings, const MapImage* ancestor = nullptr);
+                       const LeafSettings& settings, const MapImage* ancestor = nullptr,
+                       const bool* condition_may_hold = nullptr);
 
 }  // namespace check

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "check/certificate.h"
+#include "check/decimal_text.h"
 
 namespace check {
 
@@ -20,25 +21,14 @@ std::string Component(const char* name, double lo, double hi) {
          Decimal(hi) + "]";
 }
 
-// The shortest decimal that reads back as the double.
-std::string Shortest(double v) {
-  char buffer[64];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
-    if (std::strtod(buffer, nullptr) == v) break;
-  }
-  return buffer;
-}
-
 std::string ParametersOf(const ParameterBox& p) {
-  return "c in [" + Shortest(p.damping.lo) + ", " + Shortest(p.damping.hi) + "], A in [" + Shortest(p.forcing.lo) +
-         ", " + Shortest(p.forcing.hi) + "]";
+  return "c in " + InwardDecimals(p.damping) + ", A in " + InwardDecimals(p.forcing);
 }
 
 // The box of a record: its parameter components too in version 2.
 std::string BoxOf(const DoubleBox& box, const ParameterBox& parameters, int version) {
   std::string text = DescribeBox(box);
-  if (version == 2) {
+  if (version >= 2) {
     text += ", " + Component("damping", parameters.damping.lo, parameters.damping.hi) + ", " +
             Component("forcing", parameters.forcing.lo, parameters.forcing.hi);
   }
@@ -71,21 +61,36 @@ std::string DescribeExplained(const CertificateOutcome& o) {
   return text;
 }
 
+namespace {
+
+std::string Counts(const CertificateOutcome& o) {
+  std::string text = std::to_string(o.leaves) + " leaves (" + std::to_string(o.by_condition) +
+                     " outside the Condition, " + std::to_string(o.by_consequence) + " through the image";
+  if (o.affine > 0) text += ", " + std::to_string(o.affine) + " of them claimed on the affine image";
+  if (o.on_ancestor > 0) text += ", " + std::to_string(o.on_ancestor) + " on an ancestor's image";
+  text += "; " + std::to_string(o.split_leaves) + " split further into " + std::to_string(o.extra_pieces) +
+          " extra pieces";
+  if (o.version >= 2) text += ", " + std::to_string(o.parameter_pieces) + " of them in a parameter";
+  text += "; " + std::to_string(o.maps) + " integrations";
+  if (o.version >= 3) text += " where the prover marked " + std::to_string(o.mapped_hints) + " nodes mapped";
+  return text + ")";
+}
+
+}  // namespace
+
 std::string DescribeOutcome(const std::string& name, const CertificateOutcome& o) {
+  const std::string program = o.program.empty() ? "" : "  written by: " + o.program + "\n";
   switch (o.outcome) {
     case Outcome::Verified:
-      return name + ": verified for " + ParametersOf(o.parameters) + ": " + std::to_string(o.leaves) + " leaves (" +
-             std::to_string(o.by_condition) + " outside the Condition, " +
-             std::to_string(o.by_consequence) + " through the image" +
-             (o.on_ancestor > 0 ? ", " + std::to_string(o.on_ancestor) + " of them on an ancestor's image" : "") + "; " + std::to_string(o.split_leaves) +
-             " split further into " + std::to_string(o.extra_pieces) + " extra pieces" +
-             (o.version == 2 ? ", " + std::to_string(o.parameter_pieces) + " of them in a parameter" : "") + "), " +
-             Seconds(o.seconds) + "\n";
+      return name + ": verified for " + ParametersOf(o.parameters) + ": " + Counts(o) + ", " + Seconds(o.seconds) +
+             "\n" + program;
     case Outcome::Rejected: {
       std::string text = name + ": rejected at line " + std::to_string(o.line) + ": " + o.why + "\n";
       if (o.has_box) text += "  box: " + BoxOf(o.box, o.box_parameters, o.version) + "\n";
-      return text;
+      return text + program;
     }
+    case Outcome::Mismatch:
+      return name + ": not checked, " + o.why + "\n" + program;
     case Outcome::Unreadable:
       return name + ": unreadable at line " + std::to_string(o.line) + ": " + o.why + "\n";
   }

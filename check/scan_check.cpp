@@ -1,10 +1,18 @@
 #include "check/scan_check.h"
 
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include "check/decimal_text.h"
+#include "check/line_source.h"
+#include "check/ordered_lines.h"
 
 namespace check {
 
@@ -16,16 +24,20 @@ std::string HexOf4(const CellParameters& b) {
   return text;
 }
 
-// The parameters line of a version 2 certificate: its third line.
-std::string ParametersLine(const std::string& text) {
-  std::size_t start = 0;
-  for (int line = 1; line < 3; ++line) {
-    start = text.find('\n', start);
-    if (start == std::string::npos) return "";
-    ++start;
+// Reads the gzip file to its end without keeping it: false when it is not
+// complete gzip data. `parameters` receives the parameters line (the third
+// line in version 2, the fourth in version 3), or "".
+bool IntactGzip(const std::string& path, std::string* parameters) {
+  const std::unique_ptr<LineSource> lines = GzipFileOpener(path)();
+  if (!lines) return false;
+  parameters->clear();
+  std::string line;
+  for (int number = 1;; ++number) {
+    const LineSource::Status status = lines->Next(&line);
+    if (status == LineSource::Status::Failed) return false;
+    if (status == LineSource::Status::End) return true;
+    if (number <= 4 && parameters->empty() && line.rfind("parameters ", 0) == 0) *parameters = line;
   }
-  const std::size_t end = text.find('\n', start);
-  return end == std::string::npos ? "" : text.substr(start, end - start);
 }
 
 // Why the cell does not count as proved; empty when it does.
@@ -34,18 +46,17 @@ std::string CheckCell(const std::string& dir, const ScanHeader& h, const ScanCel
   if (!(cell.box == CellBox(h, cell.level, cell.i, cell.j))) return "its bounds are not the cell's box";
   for (const std::string& name : h.names) {
     const std::string path = dir + "/cells/" + cell.id + "/" + name + ".cert.gz";
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream data;
-    data << in.rdbuf();
-    std::string text;
-    if (!in || !Gunzip(data.str(), &text)) return path + " is missing or not complete gzip data";
-    if (ParametersLine(text) != "parameters " + HexOf4(cell.box)) {
+    std::string parameters;
+    if (!IntactGzip(path, &parameters)) return path + " is missing or not complete gzip data";
+    if (parameters != "parameters " + HexOf4(cell.box)) {
       return name + ": the certificate's parameters line is not the cell's box";
     }
-    const CertificateOutcome outcome = verify(text, cell.box);
+    const CertificateOutcome outcome = verify(path, cell.box);
     if (outcome.outcome != Outcome::Verified) {
-      return name + ": " + (outcome.outcome == Outcome::Rejected ? "rejected" : "unreadable") + " at line " +
-             std::to_string(outcome.line) + ": " + outcome.why;
+      const char* what = outcome.outcome == Outcome::Rejected   ? "rejected"
+                         : outcome.outcome == Outcome::Mismatch ? "for another box"
+                                                                : "unreadable";
+      return name + ": " + what + " at line " + std::to_string(outcome.line) + ": " + outcome.why;
     }
     if (!outcome.statement || NameOf(*outcome.statement) != name) return name + ": the certificate proves another statement";
   }
@@ -70,6 +81,27 @@ bool FineRange(const ScanHeader& h, const CellParameters& t, long* c0, long* c1,
   return *c0 >= 0 && *a0 >= 0 && *c1 > *c0 && *a1 > *a0;
 }
 
+// The failed cells whose parts the journal holds: split, not a verdict of their own.
+std::set<std::string> SplitCells(const ScanJournal& journal) {
+  std::set<std::string> parents;
+  for (const ScanCellLine& cell : journal.cells) {
+    if (!cell.damaged && cell.level > 0) {
+      parents.insert("L" + std::to_string(cell.level - 1) + "-" + std::to_string(cell.i / 2) + "-" +
+                     std::to_string(cell.j / 2));
+    }
+  }
+  std::set<std::string> split;
+  for (const ScanCellLine& cell : journal.cells) {
+    if (!cell.damaged && !cell.proved && parents.count(cell.id)) split.insert(cell.id);
+  }
+  return split;
+}
+
+std::string Decimals(const CellParameters& b) {
+  return "c in " + InwardDecimals(Bounds{b.damping_lo, b.damping_hi}) + ", A in " +
+         InwardDecimals(Bounds{b.forcing_lo, b.forcing_hi});
+}
+
 }  // namespace
 
 int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, std::ostream& out, std::ostream& err) {
@@ -80,38 +112,64 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
   }
   const ScanHeader& h = journal.header;
   const long rows = h.m << h.deepest;
-  std::vector<bool> covered(static_cast<std::size_t>((h.n << h.deepest) * rows), false);
+  const std::set<std::string> split = SplitCells(journal);
+  // What each journal line is: a cell to verify, or why it is not (empty: a cell not proved).
+  const std::size_t n = journal.cells.size();
+  std::vector<std::string> why(n);
+  std::vector<bool> to_verify(n, false);
   std::set<std::string> seen;
-  long verified = 0, rejected = 0, not_proved = 0;
-  for (const ScanCellLine& cell : journal.cells) {
-    std::string why = cell.damaged ? "damaged journal line: " + cell.why : "";
-    if (why.empty() && !seen.insert(cell.id).second) why = "the cell is in the journal twice";
-    if (why.empty() && !cell.proved) {
-      ++not_proved;
+  long not_proved = 0, split_count = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const ScanCellLine& cell = journal.cells[k];
+    if (cell.damaged) {
+      why[k] = "damaged journal line: " + cell.why;
+    } else if (!seen.insert(cell.id).second) {
+      why[k] = "the cell is in the journal twice";
+    } else if (!cell.proved) {
+      ++(split.count(cell.id) ? split_count : not_proved);
+    } else {
+      to_verify[k] = true;
+    }
+  }
+  // Every proved cell at once: the cells share the threads with the
+  // certificates' own batches, so many small cells keep every core busy.
+  OrderedLines lines(n, out);
+  std::vector<char> verified(n, 0);  // written by several threads: not a packed vector<bool>
+  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t k) {
+    const ScanCellLine& cell = journal.cells[k];
+    if (to_verify[k]) why[k] = CheckCell(dir, h, cell, verify);
+    if (!to_verify[k] && why[k].empty()) {
+      lines.Put(k, "");
+    } else if (!why[k].empty()) {
+      lines.Put(k, "journal line " + std::to_string(cell.line) + (cell.id.empty() ? "" : " (cell " + cell.id + ")") +
+                       ": REJECTED, " + why[k] + "\n");
+    } else {
+      verified[k] = 1;
+      lines.Put(k, "cell " + cell.id + ": " + std::to_string(h.names.size()) + " certificate" +
+                       (h.names.size() == 1 ? "" : "s") + " verified for " + Decimals(cell.box) +
+                       " ((c lo, c hi, A lo, A hi) = " + HexOf4(cell.box) + ")\n");
+    }
+  }, tbb::simple_partitioner());
+  long verified_count = 0, rejected = 0;
+  std::vector<bool> covered(static_cast<std::size_t>((h.n << h.deepest) * rows), false);
+  for (std::size_t k = 0; k < n; ++k) {
+    const ScanCellLine& cell = journal.cells[k];
+    if (!verified[k]) {
+      rejected += !why[k].empty();
       continue;
     }
-    if (why.empty()) why = CheckCell(dir, h, cell, verify);
-    if (!why.empty()) {
-      ++rejected;
-      out << "journal line " << cell.line << (cell.id.empty() ? "" : " (cell " + cell.id + ")") << ": REJECTED, "
-          << why << "\n"
-          << std::flush;
-      continue;
-    }
-    ++verified;
+    ++verified_count;
     const long shift = h.deepest - cell.level;
     for (long c = cell.i << shift; c < (cell.i + 1) << shift; ++c) {
       for (long a = cell.j << shift; a < (cell.j + 1) << shift; ++a) covered[static_cast<std::size_t>(c * rows + a)] = true;
     }
-    out << "cell " << cell.id << ": " << h.names.size() << " certificate" << (h.names.size() == 1 ? "" : "s")
-        << " verified for (c lo, c hi, A lo, A hi) = " << HexOf4(cell.box) << "\n"
-        << std::flush;
   }
-  out << verified << " proved cells verified, " << rejected << " rejected, " << not_proved << " not proved\n";
+  out << verified_count << " proved cells verified, " << rejected << " rejected, " << not_proved << " not proved"
+      << (split_count > 0 ? ", " + std::to_string(split_count) + " split (their parts were tried)" : "") << "\n";
   CellParameters theorem;
-  std::string why;
-  if (!ReadScanTheorem(dir, &theorem, &why)) {
-    out << "No theorem checked: " << why << "\n";
+  std::string theorem_why;
+  if (!ReadScanTheorem(dir, &theorem, &theorem_why)) {
+    out << "No theorem checked: " << theorem_why << "\n";
     return rejected > 0 ? 1 : 2;
   }
   long c0, c1, a0, a1;
@@ -119,8 +177,14 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
   for (long c = c0; holds && c < c1; ++c) {
     for (long a = a0; holds && a < a1; ++a) holds = covered[static_cast<std::size_t>(c * rows + a)];
   }
-  out << "Theorem of scan.json, (c lo, c hi, A lo, A hi) = " << HexOf4(theorem) << ": "
-      << (holds ? "covered by verified cells" : "REJECTED, not covered by verified cells") << "\n";
+  out << "Theorem of scan.json, " << Decimals(theorem) << " ((c lo, c hi, A lo, A hi) = " << HexOf4(theorem)
+      << "): " << (holds ? "covered by verified cells" : "REJECTED, not covered by verified cells") << "\n";
+  if (holds) {
+    std::string names;
+    for (const std::string& name : h.names) names += (names.empty() ? "" : ", ") + name;
+    out << "Verified: " << names << " for every c in " << InwardDecimals(Bounds{theorem.damping_lo, theorem.damping_hi})
+        << " and A in " << InwardDecimals(Bounds{theorem.forcing_lo, theorem.forcing_hi}) << ".\n";
+  }
   if (!holds) ++rejected;
   return rejected > 0 ? 1 : 0;
 }

@@ -15,9 +15,11 @@
 
 namespace check {
 
-// Verifies one certificate's text for the parameter box of its cell.
-using CellCertificateCheck = std::function<CertificateOutcome(const std::string& text, const CellParameters& box)>;
+// Verifies one certificate (a gzip file) for the parameter box of its cell.
+using CellCertificateCheck = std::function<CertificateOutcome(const std::string& path, const CellParameters& box)>;
 
+// The proved cells are verified in parallel (each certificate in parallel
+// too), their lines printed in journal order.
 // Exit status as RunChecker's: 0 every proved cell and the theorem verified,
 // 1 a cell or the theorem rejected (a damaged journal line included), 2 a
 // folder that is not a readable, finished scan.

@@ -1,10 +1,11 @@
 // Fuzzes the checker's certificate reader and tree walk. Neither may crash,
 // and a text they accept must describe a tree whose leaves tile the root.
 // That is decided here without the reader or the walker: the text is parsed
-// again by the small reader below (format versions 1 and 2), the boxes are
+// again by the small reader below (format versions 1, 2 and 3), the boxes are
 // rebuilt from the root and the cuts, and the leaves must lie in the root,
 // have pairwise disjoint interiors and fill the root's volume exactly
-// (rational arithmetic, GMP). Any departure aborts.
+// (rational arithmetic, GMP). Any departure aborts. Version 3 adds a program
+// line and the " mapped" hint, which do not change the tree.
 #include <gmpxx.h>
 
 #include <array>
@@ -58,9 +59,11 @@ bool ParseText(const std::string& text, ParsedText* parsed) {
   std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
   if (lines.size() < 4) return false;
-  const bool v2 = lines[0] == "pendulum-certificate 2";
+  const bool v3 = lines[0] == "pendulum-certificate 3";
+  const bool v2 = v3 || lines[0] == "pendulum-certificate 2";
   if (!v2 && lines[0] != "pendulum-certificate 1") return false;
-  size_t next = 2;
+  if (v3 && lines[1].rfind("program ", 0) != 0) return false;
+  size_t next = v3 ? 3 : 2;  // version 3: the program line before the statement
   double params[4] = {0.1, 0.1, 1.0, 1.0};  // version 1: c = 1/10, A = 1, never cut
   if (v2 && !ReadBounds(lines[next++], "parameters", params)) return false;
   double state[4];
@@ -189,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   ParsedText parsed;
-  if (!ParseText(text, &parsed)) Fail("accepted, but not a certificate of version 1 or 2", text);
+  if (!ParseText(text, &parsed)) Fail("accepted, but not a certificate of version 1, 2 or 3", text);
   CheckRecordsAgree(text, read.certificate, parsed);
   CheckTiling(text, parsed);
   if (tree.leaves.size() + static_cast<size_t>(tree.cuts) != parsed.records.size()) {

@@ -10,7 +10,7 @@ constexpr slong kMaxTerms = 40;
 struct FlowSettings {
   slong precision = 64;      // working precision of the balls, bits
   slong order = 12;          // Taylor order p of the step; the remainder uses coefficient p+1
-  double tolerance = 1e-12;  // aimed local error of one step (absolute)
+  double tolerance = 1e-9;  // aimed local error of one step (absolute)
   double step_safety = 0.7;  // trial step = safety * (tolerance / |coefficient|)^(1/order)
   double max_step = 0.25;    // longest step in t
   double min_step = 1e-4;    // a step that needs to be shorter fails the integration

@@ -157,7 +157,12 @@ double TrialStep(const Series& at_centre, const FlowSettings& settings) {
                           std::pow(settings.tolerance / size, 1.0 / static_cast<double>(i)));
     }
   }
-  return h;
+  // Rounded down to 5 significant bits: boxes whose series differ in the last
+  // bits (the damping 1/10 as a ball or as the doubles around it) take the
+  // same steps, so their images agree to rounding.
+  int exponent = 0;
+  const double m = std::frexp(h, &exponent);
+  return std::ldexp(std::floor(m * 32) / 32, exponent);
 }
 
 StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_srcptr t_end,

@@ -77,6 +77,8 @@ struct Box4 {
 struct Decision {
   std::optional<Claim> claim;
   int dim = 0;
+  bool mapped = false;  // version 3: the " mapped" hint (not on a "leaf condition")
+  bool affine = false;  // version 3: a Consequence claim written "leaf affine"
 };
 using LeafRule4 = std::function<Decision(const Box4& box, int depth)>;
 
@@ -92,14 +94,19 @@ inline double& Bound4(Box4& b, int dim, bool upper) {
 inline void Grow4(const Box4& box, int depth, const LeafRule4& rule, std::ostringstream& out, int* records) {
   ++*records;
   const Decision d = rule(box, depth);
+  const char* mapped = d.mapped ? " mapped" : "";
   if (d.claim) {
-    out << (*d.claim == Claim::Condition ? "leaf condition\n" : "leaf consequence\n");
+    if (*d.claim == Claim::Condition) {
+      out << "leaf condition\n";
+    } else {
+      out << (d.affine ? "leaf affine" : "leaf consequence") << mapped << "\n";
+    }
     return;
   }
   Box4 lower = box, upper = box;
   const double lo = Bound4(lower, d.dim, false), hi = Bound4(lower, d.dim, true);
   const double mid = lo + (hi - lo) / 2;
-  out << "cut " << d.dim << " " << Hex(mid) << "\n";
+  out << "cut " << d.dim << " " << Hex(mid) << mapped << "\n";
   Bound4(lower, d.dim, true) = mid;
   Bound4(upper, d.dim, false) = mid;
   Grow4(upper, depth + 1, rule, out, records);
@@ -118,6 +125,22 @@ inline Built BuildCertificate2(const std::string& statement, const check::Parame
   Built b;
   Grow4(Box4{check::StartingBox(), p}, 0, rule, body, &b.records);
   b.text = Header2(statement, p) + body.str() + "end " + std::to_string(b.records) + "\n";
+  return b;
+}
+
+// Version 3: the program line after the version line, then as version 2.
+inline std::string Header3(const std::string& statement, const check::ParameterBox& p,
+                           const std::string& program = "pendulum_proof test-builder") {
+  std::string text = Header2(statement, p);
+  text.replace(0, std::string("pendulum-certificate 2\n").size(), "pendulum-certificate 3\nprogram " + program + "\n");
+  return text;
+}
+
+inline Built BuildCertificate3(const std::string& statement, const check::ParameterBox& p, const LeafRule4& rule) {
+  std::ostringstream body;
+  Built b;
+  Grow4(Box4{check::StartingBox(), p}, 0, rule, body, &b.records);
+  b.text = Header3(statement, p) + body.str() + "end " + std::to_string(b.records) + "\n";
   return b;
 }
 

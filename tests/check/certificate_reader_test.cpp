@@ -74,7 +74,7 @@ TEST(CertificateReader, RefusesDeparturesFromTheFormat) {
       {"empty file", "", 1},
       {"garbage", "\x7f" "ELF\x02\x01\x01", 1},
       {"text without line end", "pendulum-certificate 1", 1},
-      {"unknown version", Edit("certificate 1", "certificate 3"), 1},
+      {"unknown version", Edit("certificate 1", "certificate 4"), 1},
       {"version with trailing space", Edit("certificate 1\n", "certificate 1 \n"), 1},
       {"only the version line", "pendulum-certificate 1\n", 2},
       {"unknown statement", Edit("Cond11", "Cond14"), 2},
@@ -209,6 +209,126 @@ TEST(CertificateReader, RefusesDeparturesFromVersion2) {
     EXPECT_EQ(r.error_line, c.line) << c.what << ": " << r.error;
     EXPECT_FALSE(r.error.empty()) << c.what;
   }
+}
+
+// Version 3: the program line, the hints " mapped" and the leaf kind "affine".
+const std::string kExample3 =
+    "pendulum-certificate 3\n"
+    "program pendulum_proof 853c516-dirty gcc-12.2.0\n"
+    "statement Cond11\n"
+    "parameters 0x1.95810624dd2f1p-4 0x1.9db22d0e56042p-4 0x1p+0 0x1p+0\n"
+    "root 0x0p+0 0x1.91eb851eb851fp+2 -0x1p+1 0x1p+1\n"
+    "cut 3 0x1.999999999999ap-4 mapped\n"
+    "cut 1 0x1.91eb851eb851fp+1\n"
+    "leaf affine mapped\n"
+    "leaf condition\n"
+    "cut 2 0x0p+0\n"
+    "leaf affine\n"
+    "leaf consequence mapped\n"
+    "end 7\n";
+
+TEST(CertificateReader, ReadsTheVersion3Example) {
+  const ReadResult r = ReadCertificate(kExample3);
+  ASSERT_TRUE(r.ok) << r.error_line << ": " << r.error;
+  const Certificate& c = r.certificate;
+  EXPECT_EQ(c.version, 3);
+  EXPECT_EQ(c.program, "pendulum_proof 853c516-dirty gcc-12.2.0");
+  EXPECT_EQ(c.parameters_line, 4);
+  EXPECT_EQ(c.root_line, 5);
+  ASSERT_EQ(c.records.size(), 7u);
+  struct Expected {
+    bool cut, mapped, affine;
+    Claim claim;
+  };
+  const Expected expected[] = {{true, true, false, Claim::Condition},     {true, false, false, Claim::Condition},
+                               {false, true, true, Claim::Consequence},   {false, false, false, Claim::Condition},
+                               {true, false, false, Claim::Condition},    {false, false, true, Claim::Consequence},
+                               {false, true, false, Claim::Consequence}};
+  for (size_t i = 0; i < c.records.size(); ++i) {
+    const Record& got = c.records[i];
+    EXPECT_EQ(got.cut, expected[i].cut) << i;
+    EXPECT_EQ(got.mapped, expected[i].mapped) << i;
+    EXPECT_EQ(got.affine, expected[i].affine) << i;
+    if (!got.cut) EXPECT_EQ(got.claim, expected[i].claim) << i;
+  }
+  EXPECT_EQ(c.records[0].dim, 3);
+  EXPECT_EQ(c.records[0].value, 0x1.999999999999ap-4);
+}
+
+std::string Edit3(const std::string& from, const std::string& to) {
+  std::string text = kExample3;
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+TEST(CertificateReader, RefusesDeparturesFromVersion3) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const std::string program = "program pendulum_proof 853c516-dirty gcc-12.2.0\n";
+  const std::vector<Case> cases = {
+      {"no program line", Edit3(program, ""), 2},
+      {"program line after the statement", Edit3(program + "statement Cond11\n", "statement Cond11\n" + program), 2},
+      {"program without text", Edit3(program, "program \n"), 2},
+      {"program text with a leading space", Edit3("program pendulum", "program  pendulum"), 2},
+      {"program text with a trailing space", Edit3("gcc-12.2.0\n", "gcc-12.2.0 \n"), 2},
+      {"program text of 201 characters", Edit3(program, "program " + std::string(201, 'x') + "\n"), 2},
+      {"program misspelt", Edit3("program ", "programme "), 2},
+      {"a tab in the program text", Edit3("853c516-dirty gcc", "853c516-dirty\tgcc"), 2},
+      {"a hint on a leaf condition", Edit3("leaf condition\n", "leaf condition mapped\n"), 9},
+      {"a hint misspelt", Edit3("leaf affine mapped", "leaf affine maped"), 8},
+      {"a hint twice", Edit3("leaf affine mapped", "leaf affine mapped mapped"), 8},
+      {"a hint before the kind", Edit3("leaf affine mapped", "leaf mapped affine"), 8},
+      {"a hint with a double space", Edit3("leaf affine mapped", "leaf affine  mapped"), 8},
+      {"a hint on a cut with a double space", Edit3("0x1.999999999999ap-4 mapped", "0x1.999999999999ap-4  mapped"), 6},
+      {"a hint on a cut without a value", Edit3("cut 3 0x1.999999999999ap-4 mapped", "cut 3 mapped"), 6},
+      {"a hint on the end line", Edit3("end 7", "end 7 mapped"), 13},
+      {"a leaf of unknown kind", Edit3("leaf affine\n", "leaf zonotope\n"), 11},
+      {"version 2 with a program line", Edit3("certificate 3", "certificate 2"), 2},
+  };
+  for (const Case& c : cases) {
+    const ReadResult r = ReadCertificate(c.text);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.error_line, c.line) << c.what << ": " << r.error;
+  }
+  // The hints and the leaf kind are version 3 only.
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"leaf consequence\n", "leaf consequence mapped\n"}, {"leaf consequence\n", "leaf affine\n"}}) {
+    std::string text = kExample2;
+    text.replace(text.find(from), from.size(), to);
+    const ReadResult r = ReadCertificate(text);
+    EXPECT_FALSE(r.ok) << to;
+    EXPECT_EQ(r.error_line, 6) << to << ": " << r.error;
+  }
+  // The longest program text is read.
+  EXPECT_TRUE(ReadCertificate(Edit3(program, "program " + std::string(200, '~') + "\n")).ok);
+}
+
+// The reader takes its lines one at a time from any source; a source that
+// fails (damaged gzip data) is an error at the line it failed on.
+TEST(CertificateReader, ASourceThatFailsIsAnErrorAtItsLine) {
+  class Failing : public LineSource {
+   public:
+    Status Next(std::string* line) override {
+      if (n_ == 3) return Status::Failed;
+      *line = lines_[n_++];
+      return Status::Line;
+    }
+
+   private:
+    std::vector<std::string> lines_{"pendulum-certificate 1", "statement Cond11",
+                                    "root 0x0p+0 0x1.91eb851eb851fp+2 -0x1p+1 0x1p+1"};
+    size_t n_ = 0;
+  } failing;
+  CertificateReader reader(failing);
+  Certificate header;
+  ASSERT_TRUE(reader.ReadHeader(&header)) << reader.error();
+  Record r;
+  EXPECT_EQ(reader.Next(&header, &r), CertificateReader::Step::Error);
+  EXPECT_EQ(reader.error_line(), 4);
 }
 
 TEST(CertificateReader, HexDoublesRoundTrip) {

@@ -181,7 +181,8 @@ TEST(ParameterBox, CertificateMustBeForTheBoxAskedFor) {
       {"the default box", DefaultParameters()},
   };
   for (const Case& c : cases) {
-    // The same tree under another parameters line: asked for the original box, rejected.
+    // The same tree under another parameters line: asked for the original box,
+    // a question not asked of it (not a rejection), naming the box it holds.
     std::string text = proof;
     const size_t at = text.find("parameters ");
     const size_t end = text.find('\n', at);
@@ -189,9 +190,17 @@ TEST(ParameterBox, CertificateMustBeForTheBoxAskedFor) {
                  "parameters " + Hex(c.in_file.damping.lo) + " " + Hex(c.in_file.damping.hi) + " " +
                      Hex(c.in_file.forcing.lo) + " " + Hex(c.in_file.forcing.hi));
     const CertificateOutcome o = CheckFor(text, asked, map);
-    EXPECT_EQ(o.outcome, Outcome::Rejected) << c.what;
+    EXPECT_EQ(o.outcome, Outcome::Mismatch) << c.what;
     EXPECT_EQ(o.line, 3) << c.what;
-    EXPECT_NE(o.why.find("not the box asked for"), std::string::npos) << c.what << ": " << o.why;
+    EXPECT_NE(o.why.find("another box than the one asked for"), std::string::npos) << c.what << ": " << o.why;
+    // The option values it suggests ask for exactly the box it holds.
+    const size_t d = o.why.find("--damping "), f = o.why.find(" --forcing "), e = o.why.find(", or give");
+    ASSERT_TRUE(d != std::string::npos && f != std::string::npos && e != std::string::npos) << o.why;
+    ParameterBox suggested;
+    std::string why;
+    ASSERT_TRUE(ParseParameterOption("--damping", o.why.substr(d + 10, f - d - 10), &suggested.damping, &why)) << why;
+    ASSERT_TRUE(ParseParameterOption("--forcing", o.why.substr(f + 11, e - f - 11), &suggested.forcing, &why)) << why;
+    EXPECT_TRUE(SameParameters(suggested, c.in_file)) << c.what << ": " << o.why;
     // Asked for the box of its own parameters line, the same text passes.
     EXPECT_EQ(CheckFor(text, c.in_file, map).outcome, Outcome::Verified) << c.what;
   }
@@ -199,7 +208,7 @@ TEST(ParameterBox, CertificateMustBeForTheBoxAskedFor) {
   const std::string v1 = check_test::ProverLikeCertificate(Statement::Cond12, 5).text;
   EXPECT_EQ(CheckFor(v1, DefaultParameters(), map).outcome, Outcome::Verified);
   const CertificateOutcome o = CheckFor(v1, asked, map);
-  EXPECT_EQ(o.outcome, Outcome::Rejected);
+  EXPECT_EQ(o.outcome, Outcome::Mismatch);
   EXPECT_EQ(o.line, 1);
   EXPECT_NE(o.why.find("version 1"), std::string::npos) << o.why;
 }
@@ -304,20 +313,30 @@ TEST_F(ParameterOptions, BadValuesNameTheOptionAndExitTwo) {
 TEST_F(ParameterOptions, TheReportNamesTheParameterBox) {
   Write(Cond12For(AskedBox()));
   EXPECT_EQ(Run({"--damping", "0.0999:0.1001"}), kExitVerified) << out_.str();
-  EXPECT_NE(out_.str().find("Cond12: verified for c in [0.09989999999999999, 0.10010000000000001], A in [1, 1]: "), std::string::npos)
+  // The box in the decimals it was asked with, and the theorem in one sentence.
+  EXPECT_NE(out_.str().find("Cond12: verified for c in [0.0999, 0.1001], A in [1, 1]: "), std::string::npos)
       << out_.str();
-  // Without the options the box asked for is the default one.
-  EXPECT_EQ(Run({}), kExitRejected);
-  EXPECT_NE(out_.str().find("Cond12: rejected at line 3: the parameters line is not the box asked for"),
+  EXPECT_NE(out_.str().find("Verified: Cond12 for every c in [0.0999, 0.1001] and A in [1, 1].\n"), std::string::npos)
+      << out_.str();
+  // Without the options the box is taken from the certificate, and named.
+  EXPECT_EQ(Run({}), kExitVerified) << out_.str();
+  EXPECT_NE(out_.str().find("Cond12: verified for c in [0.0999, 0.1001], A in [1, 1]: "), std::string::npos)
+      << out_.str();
+  // Asked for another box: not checked, with its own exit status and count.
+  EXPECT_EQ(Run({"--damping", "0.1"}), kExitOtherBox) << out_.str();
+  EXPECT_NE(out_.str().find("Cond12: not checked, a certificate for another box than the one asked for (c in [0.1, "
+                            "0.1], A in [1, 1]): it holds c in [0.0999, 0.1001], A in [1, 1]; ask for its box with "
+                            "--damping 0.0999:0.1001 --forcing 1"),
             std::string::npos)
       << out_.str();
-  // A version 1 certificate names the default box, and is refused for another.
+  EXPECT_NE(out_.str().find("0 verified, 0 rejected, 0 unreadable, 1 for another box"), std::string::npos)
+      << out_.str();
+  // A version 1 certificate names the default box, and is not checked for another.
   Write(check_test::ProverLikeCertificate(Statement::Cond12, 5).text);
   EXPECT_EQ(Run({}), kExitVerified);
-  EXPECT_NE(out_.str().find("Cond12: verified for c in [0.09999999999999999, 0.1], A in [1, 1]: "),
-            std::string::npos)
+  EXPECT_NE(out_.str().find("Cond12: verified for c in [0.1, 0.1], A in [1, 1]: "), std::string::npos)
       << out_.str();
-  EXPECT_EQ(Run({"--forcing", "0.99:1.01"}), kExitRejected);
+  EXPECT_EQ(Run({"--forcing", "0.99:1.01"}), kExitOtherBox);
   EXPECT_NE(out_.str().find("version 1"), std::string::npos) << out_.str();
 }
 

@@ -158,6 +158,110 @@ TEST(ImageRegion, BoxMeetsZonotope) {
   EXPECT_FALSE(RegionInUnion(box_only, {near_diagonal}, {P(0, 1), P(-1, 1)}));
 }
 
+// The polygon box ∩ zonotope against the hull of every corner of the
+// zonotope (each generator at -1 or +1, each corner of the centre box),
+// clipped to the box: the same corners, for generators in every direction,
+// collinear, zero, or parallel to an axis.
+TEST(ImageRegion, ZonotopeCornersAreTheHullOfEverySignChoice) {
+  std::mt19937_64 random(25);
+  std::uniform_int_distribution<int> small(-8, 8);
+  const auto q = [&] { return small(random) / 8.0; };
+  const std::vector<std::vector<std::array<double, 2>>> fixed = {
+      {},
+      {{0.0, 0.0}},
+      {{0.5, 0.0}, {0.0, 0.25}},
+      {{1.0, 1.0}, {0.5, 0.5}, {-0.25, -0.25}},
+      {{1.0, -1.0}, {-1.0, -1.0}, {0.75, 0.0}, {0.0, -0.5}},
+      {{0x1.0000000000001p-1, 0x1p-1}, {0x1p-1, 0x1.0000000000001p-1}},
+  };
+  std::vector<std::vector<std::array<double, 2>>> cases = fixed;
+  for (int n = 0; n < 60 * Scale(); ++n) {
+    std::vector<std::array<double, 2>> g(static_cast<size_t>(n % 6));
+    for (auto& v : g) v = {q(), q()};
+    cases.push_back(g);
+  }
+  for (const auto& generators : cases) {
+    MapImage m;
+    m.ok = true;
+    m.angle = Bounds{-1.5, 1.25};
+    m.velocity = Bounds{-1.0, 1.5};
+    m.has_zonotope = true;
+    m.zonotope_angle = Bounds{-0.125, 0.25};
+    m.zonotope_velocity = Bounds{0.0, 0.0625};
+    m.generators = generators;
+    ImageRegion region;
+    std::string why;
+    ASSERT_TRUE(RegionOfImage(m, &region, &why)) << why;
+    std::vector<Point> corners;
+    for (double x : {m.zonotope_angle.lo, m.zonotope_angle.hi}) {
+      for (double y : {m.zonotope_velocity.lo, m.zonotope_velocity.hi}) corners.push_back(P(x, y));
+    }
+    for (const auto& g : generators) {
+      std::vector<Point> both;
+      for (const Point& c : corners) {
+        both.push_back(Point{c.x - g[0], c.y - g[1]});
+        both.push_back(Point{c.x + g[0], c.y + g[1]});
+      }
+      corners = both;
+    }
+    std::vector<Point> expected = ConvexHull(corners);
+    const Rational one(1), zero(0);
+    const ExactBox& b = region.box;
+    for (const DirectedLine& line : {DirectedLine{{b.x_lo, one}, {b.x_lo, zero}}, DirectedLine{{b.x_hi, zero}, {b.x_hi, one}},
+                                     DirectedLine{{zero, b.y_lo}, {one, b.y_lo}}, DirectedLine{{one, b.y_hi}, {zero, b.y_hi}}}) {
+      expected = ClipToClosedLeft(expected, line);
+    }
+    expected = ConvexHull(expected);
+    ASSERT_EQ(region.polygon.size(), expected.size()) << generators.size() << " generators";
+    for (size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_TRUE(region.polygon[k].x == expected[k].x && region.polygon[k].y == expected[k].y) << k;
+    }
+  }
+}
+
+// A region moved by whole turns: its polygon is the hull of both ends of
+// the shift, exactly as ConvexHull gives it, for polygons with and without
+// horizontal edges, thin ones, segments and points.
+TEST(ImageRegion, MovedPolygonIsTheHullOfBothEndsOfTheShift) {
+  std::mt19937_64 random(26);
+  std::uniform_int_distribution<int> small(-6, 6);
+  std::vector<std::vector<Point>> polygons = {
+      {P(0, 0)},
+      {P(0, 0), P(1, 1)},
+      {P(0, 0), P(1, 0)},
+      {P(0, 0), P(0, 1)},
+      {P(0, 0), P(1, 0), P(1, 1), P(0, 1)},
+      {P(0, 0), P(2, 1), P(1, 3)},
+      {P(0, 1), P(1, 0), P(2, 1), P(1, 2)},
+      {P(0, 0), P(1, 0), P(0.5, 3)},
+      {P(0, 3), P(1, 3), P(0.5, 0)},
+  };
+  for (int n = 0; n < 80 * Scale(); ++n) {
+    std::vector<Point> points;
+    for (int k = 0; k < 3 + n % 6; ++k) points.push_back(P(small(random) / 4.0, small(random) / 4.0));
+    polygons.push_back(points);
+  }
+  for (std::vector<Point> polygon : polygons) {
+    polygon = ConvexHull(polygon);
+    ImageRegion region{ExactBoxOf(-2, 2, -2, 2), polygon};
+    for (int turns : {-2, -1, 1, 3}) {
+      const ImageRegion moved = MovedByTurns(region, turns);
+      const TwoPiBounds& t = TwoPi();
+      const Rational s_lo = Rational(turns) * (turns > 0 ? t.lo : t.hi), s_hi = Rational(turns) * (turns > 0 ? t.hi : t.lo);
+      std::vector<Point> both;
+      for (const Point& p : polygon) {
+        both.push_back(Point{p.x + s_lo, p.y});
+        both.push_back(Point{p.x + s_hi, p.y});
+      }
+      const std::vector<Point> expected = ConvexHull(both);
+      ASSERT_EQ(moved.polygon.size(), expected.size()) << polygon.size() << " corners, " << turns << " turns";
+      for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_TRUE(moved.polygon[k].x == expected[k].x && moved.polygon[k].y == expected[k].y) << k;
+      }
+    }
+  }
+}
+
 TEST(ImageRegion, MalformedOrDisjointZonotopeIsAnError) {
   std::string why;
   ImageRegion region;

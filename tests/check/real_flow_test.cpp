@@ -199,7 +199,7 @@ TEST_F(CheckProgram, VerifiesAVersion2ProofForItsParameterBox) {
   Write("Result/Cond11.cert", cond11.text);
   const std::string box = "--damping 0.09995:0.10005 --forcing 0.99995:1.00005";
   EXPECT_EQ(Run(box), 0) << report_;
-  EXPECT_NE(report_.find("Cond11: verified for c in [0.09995, 0.10005], A in [0.9999499999999999, 1.00005]"),
+  EXPECT_NE(report_.find("Cond11: verified for c in [0.09995, 0.10005], A in [0.99995, 1.00005]"),
             std::string::npos)
       << report_;
 
@@ -209,14 +209,14 @@ TEST_F(CheckProgram, VerifiesAVersion2ProofForItsParameterBox) {
   lines[2] = "parameters " + check_test::Hex(p.damping.lo) + " " + check_test::Hex(0.1001) + " " +
              check_test::Hex(p.forcing.lo) + " " + check_test::Hex(p.forcing.hi);
   Write("Result/Cond11.cert", check_test::Join(lines));
-  EXPECT_EQ(Run(box), 1) << report_;
-  EXPECT_NE(report_.find("Cond11: rejected at line 3: the parameters line is not the box asked for"),
+  EXPECT_EQ(Run(box), 3) << report_;
+  EXPECT_NE(report_.find("Cond11: not checked, a certificate for another box than the one asked for"),
             std::string::npos)
       << report_;
 
   Write("Result/Cond11.cert", RealCertificate(Statement::Cond11).text);
-  EXPECT_EQ(Run(box), 1) << report_;
-  EXPECT_NE(report_.find("Cond11: rejected at line 1: a version 1 certificate"), std::string::npos) << report_;
+  EXPECT_EQ(Run(box), 3) << report_;
+  EXPECT_NE(report_.find("it holds c = 1/10, A = 1 (a version 1 certificate)"), std::string::npos) << report_;
 }
 
 TEST_F(CheckProgram, RejectsAFalseClaimOnTheWholeBox) {

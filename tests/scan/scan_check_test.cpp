@@ -5,7 +5,11 @@
 // judged by a stand-in too (the stand-in prover writes none).
 #include <gtest/gtest.h>
 
+#include <tbb/global_control.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -25,7 +29,8 @@ namespace {
 // Accepts a certificate of the stand-in prover; rejects the one of the
 // statement `refused` that holds the text `in_cell`.
 check::CellCertificateCheck StandIn(const std::string& refused = "", const std::string& in_cell = "") {
-  return [refused, in_cell](const std::string& text, const check::CellParameters&) {
+  return [refused, in_cell](const std::string& path, const check::CellParameters&) {
+    const std::string text = scan_test::Gunzip(Slurp(path));
     check::CertificateOutcome o;
     const std::size_t at = text.find("statement ");
     const std::string name = at == std::string::npos ? "" : text.substr(at + 10, text.find('\n', at) - at - 10);
@@ -171,6 +176,38 @@ TEST_F(ScanCheck, AFolderThatIsNotAFinishedScanIsBadInput) {
   EXPECT_NE(report_.find("not finished"), std::string::npos) << report_;
   fs::remove("s/journal");
   EXPECT_EQ(Check(), 2) << report_;
+}
+
+// The cells are verified in parallel; the report keeps the journal's order
+// whatever the number of threads, and counts split cells apart from the
+// cells left not proved.
+TEST_F(ScanCheck, TheReportDoesNotDependOnTheThreads) {
+  const auto report_with = [&](int threads) {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    EXPECT_EQ(Check(), 0) << report_;
+    return report_;
+  };
+  const std::string one = report_with(1);
+  EXPECT_EQ(report_with(8), one);
+  long failed = 0, parents = 0;
+  std::istringstream journal(Slurp("s/journal"));
+  std::set<std::string> ids, failed_ids;
+  for (std::string line; std::getline(journal, line);) {
+    if (line.rfind("cell ", 0) != 0) continue;
+    const std::string id = line.substr(5, line.find(' ', 5) - 5);
+    ids.insert(id);
+    if (line.find(" failed damping ") != std::string::npos) failed_ids.insert(id);
+  }
+  for (const std::string& id : failed_ids) {
+    int level = 0;
+    long i = 0, j = 0;
+    ASSERT_EQ(std::sscanf(id.c_str(), "L%d-%ld-%ld", &level, &i, &j), 3);
+    ++failed;
+    parents += ids.count("L" + std::to_string(level + 1) + "-" + std::to_string(2 * i) + "-" + std::to_string(2 * j));
+  }
+  ASSERT_GT(parents, 0);
+  const std::string counts = std::to_string(failed - parents) + " not proved, " + std::to_string(parents) + " split";
+  EXPECT_NE(one.find(counts), std::string::npos) << counts << "\n" << one;
 }
 
 }  // namespace
