@@ -303,10 +303,12 @@ int RunChecker(const std::vector<std::string>& args, const PeriodMapFunction& ma
     unreadable += o.outcome == Outcome::Unreadable;
     mismatched += o.outcome == Outcome::Mismatch;
   }
-  const RefutationTally refutations = CheckRefutationFiles(options.dir, options.parameters, map, out);
+  const RefutationTally refutations = CheckRefutationFiles(
+      options.dir, options.asked ? std::optional<ParameterBox>(options.parameters) : std::nullopt, map, out);
   verified += refutations.verified;
   rejected += refutations.rejected;
   unreadable += refutations.unreadable;
+  mismatched += refutations.mismatched;
   std::string missing;
   for (Statement s : kAllStatements) {
     if (std::find(files.begin(), files.end(), std::filesystem::path(options.dir) / (NameOf(s) + ".cert")) ==

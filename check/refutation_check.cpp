@@ -74,7 +74,7 @@ std::string BoxText(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
-RefutationOutcome CheckRefutation(const std::string& text, const ParameterBox& parameters,
+RefutationOutcome CheckRefutation(const std::string& text, const std::optional<ParameterBox>& asked,
                                   const PeriodMapFunction& map) {
   RefutationOutcome o;
   const RefutationRead read = ReadRefutation(text);
@@ -85,8 +85,12 @@ RefutationOutcome CheckRefutation(const std::string& text, const ParameterBox& p
   }
   o.certificate = read.certificate;
   const RefutationCertificate& c = read.certificate;
-  if (!SameParameters(c.parameters, parameters)) {
-    return Rejected(o, "the refutation is for another parameter box than the one asked for");
+  if (asked && !SameParameters(c.parameters, *asked)) {
+    o.outcome = Outcome::Mismatch;
+    o.why = "the refutation is for c in [" + HexOf(c.parameters.damping.lo) + ", " + HexOf(c.parameters.damping.hi) +
+            "], A in [" + HexOf(c.parameters.forcing.lo) + ", " + HexOf(c.parameters.forcing.hi) +
+            "], not the box asked for (run without --damping and --forcing to check it for its own box)";
+    return o;
   }
   const ExactBox witness = ExactBoxOf(c.angle.lo, c.angle.hi, c.velocity.lo, c.velocity.hi);
   if (!WitnessConditionHolds(c.statement, witness)) {
@@ -114,7 +118,7 @@ bool HasRefutationFiles(const std::string& dir) {
   return false;
 }
 
-RefutationTally CheckRefutationFiles(const std::string& dir, const ParameterBox& parameters,
+RefutationTally CheckRefutationFiles(const std::string& dir, const std::optional<ParameterBox>& asked,
                                      const PeriodMapFunction& map, std::ostream& out) {
   RefutationTally tally;
   for (Statement s : kAllStatements) {
@@ -127,12 +131,13 @@ RefutationTally CheckRefutationFiles(const std::string& dir, const ParameterBox&
     if (!ReadFile(path, &text)) {
       o.why = "cannot read the file";
     } else {
-      o = CheckRefutation(text, parameters, map);
+      o = CheckRefutation(text, asked, map);
       if (o.outcome != Outcome::Unreadable && o.certificate.statement != s) {
         o = Rejected(o, "the file is named " + NameOf(s) + ".refutation but refutes " + NameOf(o.certificate.statement));
       }
     }
     const std::string name = NameOf(s) + ".refutation";
+    const ParameterBox& parameters = o.certificate.parameters;
     switch (o.outcome) {
       case Outcome::Verified:
         ++tally.verified;
@@ -144,6 +149,10 @@ RefutationTally CheckRefutationFiles(const std::string& dir, const ParameterBox&
       case Outcome::Rejected:
         ++tally.rejected;
         out << name << ": refutation rejected: " << o.why << "\n";
+        break;
+      case Outcome::Mismatch:
+        ++tally.mismatched;
+        out << name << ": not checked: " << o.why << "\n";
         break;
       case Outcome::Unreadable:
         ++tally.unreadable;

@@ -14,6 +14,7 @@
 // Statement 3 has no refutation in this form and is rejected.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -31,20 +32,21 @@ struct RefutationOutcome {
   std::string why;                    // when not verified
 };
 
-// Reads and verifies the text; its parameters must be exactly `parameters`.
-RefutationOutcome CheckRefutation(const std::string& text, const ParameterBox& parameters,
+// Reads and verifies the text for the box it holds. With `asked`, a
+// refutation of another box is a Mismatch (not checked).
+RefutationOutcome CheckRefutation(const std::string& text, const std::optional<ParameterBox>& asked,
                                   const PeriodMapFunction& map);
 
 // The folder holds a NAME.refutation of one of the ten statements.
 bool HasRefutationFiles(const std::string& dir);
 
 struct RefutationTally {
-  int files = 0, verified = 0, rejected = 0, unreadable = 0;
+  int files = 0, verified = 0, rejected = 0, unreadable = 0, mismatched = 0;
 };
 
 // Every NAME.refutation of the folder (the ten statements in their order),
 // one line each on out.
-RefutationTally CheckRefutationFiles(const std::string& dir, const ParameterBox& parameters,
+RefutationTally CheckRefutationFiles(const std::string& dir, const std::optional<ParameterBox>& asked,
                                      const PeriodMapFunction& map, std::ostream& out);
 
 }  // namespace check

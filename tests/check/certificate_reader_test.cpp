@@ -249,7 +249,9 @@ TEST(CertificateReader, ReadsTheVersion3Example) {
     EXPECT_EQ(got.cut, expected[i].cut) << i;
     EXPECT_EQ(got.mapped, expected[i].mapped) << i;
     EXPECT_EQ(got.affine, expected[i].affine) << i;
-    if (!got.cut) EXPECT_EQ(got.claim, expected[i].claim) << i;
+    if (!got.cut) {
+      EXPECT_EQ(got.claim, expected[i].claim) << i;
+    }
   }
   EXPECT_EQ(c.records[0].dim, 3);
   EXPECT_EQ(c.records[0].value, 0x1.999999999999ap-4);

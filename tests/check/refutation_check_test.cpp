@@ -91,7 +91,6 @@ TEST(RefutationCheck, RejectsTamperedWitnesses) {
   const std::vector<Case> cases = {
       {"the witness moved off the side", Text("Cond23", kBox, off_side, kOnSideV), kBox, kInsideL},
       {"another statement whose side the witness misses", Text("Cond22", kBox, kOnSideX, kOnSideV), kBox, kInsideL},
-      {"a box other than the one asked for", kGood, wider, kInsideL},
       {"an image in the target region", kGood, kBox, check_test::FixedMap({11.28, 11.38}, {3.0, 3.1})},
       {"an image reaching into the target region", kGood, kBox, check_test::FixedMap({1.5, 11.38}, {-0.8, 3.1})},
       {"a map that cannot enclose the image", kGood, kBox, check_test::FailingMap()},
@@ -102,6 +101,10 @@ TEST(RefutationCheck, RejectsTamperedWitnesses) {
     const RefutationOutcome o = CheckRefutation(c.text, c.asked, c.map);
     EXPECT_EQ(o.outcome, Outcome::Rejected) << c.name;
   }
+  // A refutation of another box than the one asked for is not checked; asked
+  // for nothing, it is verified for the box it holds.
+  EXPECT_EQ(CheckRefutation(kGood, wider, kInsideL).outcome, Outcome::Mismatch);
+  EXPECT_EQ(CheckRefutation(kGood, std::nullopt, kInsideL).outcome, Outcome::Verified);
 }
 
 // A stand-in map whose image lies inside L only for narrow parameter boxes

@@ -56,9 +56,10 @@ TEST_F(RefutationProgram, RejectsOneThatNoLongerHolds) {
   Write(Replaced(kRefutation, "0x1.4a3d70a3d70a4p-4", "0x1.999999999999ap-4"));
   EXPECT_EQ(Run("--damping 0.08:0.1 --forcing 0.99:0.99125"), 1) << report_;
   EXPECT_NE(report_.find("refutation rejected"), std::string::npos) << report_;
-  // For the box asked for on the command line only.
+  // Another box than the one asked for: not checked, with its own status.
   Write(kRefutation);
-  EXPECT_EQ(Run("--damping 0.08:0.080626 --forcing 0.99:0.99125"), 1) << report_;
+  EXPECT_EQ(Run("--damping 0.08:0.080626 --forcing 0.99:0.99125"), 3) << report_;
+  EXPECT_NE(report_.find("not checked"), std::string::npos) << report_;
   // A witness off side BC of R.
   Write(Replaced(kRefutation, "0x1.ee6defc57dd6ap+1 0x1.ee6defc9c959ap+1", "0x1.fp+1 0x1.f1p+1"));
   EXPECT_EQ(Run(kBox), 1) << report_;
