@@ -57,7 +57,8 @@ constexpr char kUsage[] =
     "                   image of the whole leaf and the part of the Consequence that\n"
     "                   failed on it\n"
     "  --scan SCAN_DIR  verify a parameter scan (pendulum_scan --out SCAN_DIR): every\n"
-    "                   proved cell's certificates for its box, and its theorem; the\n"
+    "                   proved cell's certificates and every refuted cell's refutation\n"
+    "                   for its box, its theorem and its refuted rectangle; the\n"
     "                   cells' boxes come from the scan (no --damping, --forcing,\n"
     "                   --explain or RESULT_DIR)\n"
     "  --version        the checker's version (commit, \"-dirty\" for a modified tree)\n"
@@ -214,9 +215,12 @@ int CheckScan(const Options& options, const PeriodMapFunction& map, std::ostream
     cell.parameters = ParameterBox{{box.damping_lo, box.damping_hi}, {box.forcing_lo, box.forcing_hi}};
     return CheckCertificate(GzipFileOpener(path), map, cell);
   };
+  const CellRefutationCheck refute = [&](const std::string& text, const CellParameters& box) {
+    return CheckRefutation(text, ParameterBox{{box.damping_lo, box.damping_hi}, {box.forcing_lo, box.forcing_hi}}, map);
+  };
   out << "pendulum_check " << CheckerCommit() << ": scan " << options.scan << ", " << jobs << " thread"
       << (jobs == 1 ? "" : "s") << "\n";
-  return CheckScanFolder(options.scan, verify, out, err);
+  return CheckScanFolder(options.scan, verify, refute, out, err);
 }
 
 // Why the options cannot go together; empty when they can.

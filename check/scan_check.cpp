@@ -3,6 +3,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -63,6 +64,46 @@ std::string CheckCell(const std::string& dir, const ScanHeader& h, const ScanCel
   return "";
 }
 
+const char* OutcomeWord(Outcome o) {
+  return o == Outcome::Rejected ? "rejected" : o == Outcome::Mismatch ? "for another box" : "unreadable";
+}
+
+// Why the refuted cell does not count as refuted; empty when it does.
+std::string CheckRefutedCell(const std::string& dir, const ScanHeader& h, const ScanCellLine& cell,
+                             const CellRefutationCheck& refute) {
+  const CellParameters box = CellBox(h, cell.level, cell.i, cell.j);
+  if (!(cell.box == box)) return "its bounds are not the cell's box";
+  const std::string path = dir + "/cells/" + cell.id + "/" + cell.refuted_name + ".refutation.gz";
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream data;
+  data << in.rdbuf();
+  std::string text;
+  if (!in || !Gunzip(data.str(), &text)) return path + " is missing or not complete gzip data";
+  if (!refute) return "this check verifies no refutations";
+  const RefutationOutcome o = refute(text, box);
+  if (o.outcome != Outcome::Verified) {
+    return "refutation of " + cell.refuted_name + " " + OutcomeWord(o.outcome) +
+           (o.outcome == Outcome::Unreadable ? " at line " + std::to_string(o.line) : "") + ": " + o.why;
+  }
+  if (NameOf(o.certificate.statement) != cell.refuted_name) {
+    return cell.refuted_name + ".refutation refutes " + NameOf(o.certificate.statement);
+  }
+  const double witness[4] = {o.certificate.angle.lo, o.certificate.angle.hi, o.certificate.velocity.lo,
+                             o.certificate.velocity.hi};
+  if (!std::equal(witness, witness + 4, cell.witness)) return "the refutation's witness is not the journal line's";
+  return "";
+}
+
+// Marks the fine cells of the deepest level that the cell covers.
+void Cover(const ScanHeader& h, const ScanCellLine& cell, std::vector<bool>* covered) {
+  const long rows = h.m << h.deepest, shift = h.deepest - cell.level;
+  for (long c = cell.i << shift; c < (cell.i + 1) << shift; ++c) {
+    for (long a = cell.j << shift; a < (cell.j + 1) << shift; ++a) {
+      (*covered)[static_cast<std::size_t>(c * rows + a)] = true;
+    }
+  }
+}
+
 // The theorem box as fine index ranges [c0, c1) x [a0, a1); false when its
 // bounds are not grid points of the deepest level.
 bool FineRange(const ScanHeader& h, const CellParameters& t, long* c0, long* c1, long* a0, long* a1) {
@@ -102,9 +143,45 @@ std::string Decimals(const CellParameters& b) {
          InwardDecimals(Bounds{b.forcing_lo, b.forcing_hi});
 }
 
+// Checks that the rectangle of scan.json is covered by verified cells; prints
+// what it found and returns the number of rejections (0 or 1).
+int CheckRectangle(const ScanHeader& h, const CellParameters& box, const std::string& what,
+                   const std::string& cells, const std::vector<bool>& covered, std::ostream& out) {
+  const long rows = h.m << h.deepest;
+  long c0, c1, a0, a1;
+  bool holds = FineRange(h, box, &c0, &c1, &a0, &a1);
+  for (long c = c0; holds && c < c1; ++c) {
+    for (long a = a0; holds && a < a1; ++a) holds = covered[static_cast<std::size_t>(c * rows + a)];
+  }
+  out << what << ", " << Decimals(box) << " ((c lo, c hi, A lo, A hi) = " << HexOf4(box)
+      << "): " << (holds ? "covered by verified " + cells : "REJECTED, not covered by verified " + cells) << "\n";
+  return holds ? 0 : 1;
+}
+
+// The statements refuted by the verified refuted cells that meet the box
+// (a grid rectangle), in the scan's order.
+std::string RefutedNames(const ScanHeader& h, const ScanJournal& journal, const std::vector<char>& verified,
+                         const CellParameters& box) {
+  long c0, c1, a0, a1;
+  FineRange(h, box, &c0, &c1, &a0, &a1);
+  std::string names;
+  for (const std::string& name : h.names) {
+    bool meets = false;
+    for (std::size_t k = 0; k < journal.cells.size() && !meets; ++k) {
+      const ScanCellLine& cell = journal.cells[k];
+      const long shift = h.deepest - cell.level;
+      meets = verified[k] && cell.refuted && cell.refuted_name == name && cell.i << shift < c1 &&
+              c0 < (cell.i + 1) << shift && cell.j << shift < a1 && a0 < (cell.j + 1) << shift;
+    }
+    if (meets) names += (names.empty() ? "" : ", ") + name;
+  }
+  return names;
+}
+
 }  // namespace
 
-int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, std::ostream& out, std::ostream& err) {
+int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, const CellRefutationCheck& refute,
+                    std::ostream& out, std::ostream& err) {
   const ScanJournal journal = ReadScanJournal(dir);
   if (!journal.ok) {
     err << "pendulum_check: " << dir << ": " << journal.why << "\n";
@@ -125,24 +202,28 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
       why[k] = "damaged journal line: " + cell.why;
     } else if (!seen.insert(cell.id).second) {
       why[k] = "the cell is in the journal twice";
-    } else if (!cell.proved) {
+    } else if (!cell.proved && !cell.refuted) {
       ++(split.count(cell.id) ? split_count : not_proved);
     } else {
       to_verify[k] = true;
     }
   }
-  // Every proved cell at once: the cells share the threads with the
-  // certificates' own batches, so many small cells keep every core busy.
+  // Every proved and refuted cell at once: the cells share the threads with
+  // the certificates' own batches, so many small cells keep every core busy.
   OrderedLines lines(n, out);
   std::vector<char> verified(n, 0);  // written by several threads: not a packed vector<bool>
   tbb::parallel_for(std::size_t{0}, n, [&](std::size_t k) {
     const ScanCellLine& cell = journal.cells[k];
-    if (to_verify[k]) why[k] = CheckCell(dir, h, cell, verify);
+    if (to_verify[k]) why[k] = cell.refuted ? CheckRefutedCell(dir, h, cell, refute) : CheckCell(dir, h, cell, verify);
     if (!to_verify[k] && why[k].empty()) {
       lines.Put(k, "");
     } else if (!why[k].empty()) {
       lines.Put(k, "journal line " + std::to_string(cell.line) + (cell.id.empty() ? "" : " (cell " + cell.id + ")") +
-                       ": REJECTED, " + why[k] + "\n");
+                       ": REJECTED, " + (cell.refuted ? "not refuted: " : "") + why[k] + "\n");
+    } else if (cell.refuted) {
+      verified[k] = 1;
+      lines.Put(k, "cell " + cell.id + ": refutation of " + cell.refuted_name + " verified for " + Decimals(cell.box) +
+                       " ((c lo, c hi, A lo, A hi) = " + HexOf4(cell.box) + ")\n");
     } else {
       verified[k] = 1;
       lines.Put(k, "cell " + cell.id + ": " + std::to_string(h.names.size()) + " certificate" +
@@ -150,43 +231,61 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
                        " ((c lo, c hi, A lo, A hi) = " + HexOf4(cell.box) + ")\n");
     }
   }, tbb::simple_partitioner());
-  long verified_count = 0, rejected = 0;
-  std::vector<bool> covered(static_cast<std::size_t>((h.n << h.deepest) * rows), false);
+  long proved_count = 0, refuted_count = 0, rejected = 0;
+  mpq_class refuted_share = 0;  // of the window's area
+  std::vector<bool> covered(static_cast<std::size_t>((h.n << h.deepest) * rows), false), refuted_covered = covered;
   for (std::size_t k = 0; k < n; ++k) {
     const ScanCellLine& cell = journal.cells[k];
     if (!verified[k]) {
       rejected += !why[k].empty();
-      continue;
-    }
-    ++verified_count;
-    const long shift = h.deepest - cell.level;
-    for (long c = cell.i << shift; c < (cell.i + 1) << shift; ++c) {
-      for (long a = cell.j << shift; a < (cell.j + 1) << shift; ++a) covered[static_cast<std::size_t>(c * rows + a)] = true;
+    } else if (cell.refuted) {
+      ++refuted_count;
+      mpz_class parts = h.n * h.m;
+      parts <<= 2 * cell.level;
+      refuted_share += mpq_class(1, parts);
+      Cover(h, cell, &refuted_covered);
+    } else {
+      ++proved_count;
+      Cover(h, cell, &covered);
     }
   }
-  out << verified_count << " proved cells verified, " << rejected << " rejected, " << not_proved << " not proved"
-      << (split_count > 0 ? ", " + std::to_string(split_count) + " split (their parts were tried)" : "") << "\n";
+  out << proved_count << " proved cells verified, " << rejected << " rejected, " << not_proved << " not proved"
+      << (split_count > 0 ? ", " + std::to_string(split_count) + " split (their parts were tried)" : "") << ", "
+      << refuted_count << " refuted cells verified";
+  if (refuted_count > 0) out << " (" << refuted_share.get_d() << " of the window's area)";
+  out << "\n";
   CellParameters theorem;
   std::string theorem_why;
-  if (!ReadScanTheorem(dir, &theorem, &theorem_why)) {
+  const bool has_theorem = ReadScanTheorem(dir, &theorem, &theorem_why);
+  if (!has_theorem) {
     out << "No theorem checked: " << theorem_why << "\n";
-    return rejected > 0 ? 1 : 2;
-  }
-  long c0, c1, a0, a1;
-  bool holds = FineRange(h, theorem, &c0, &c1, &a0, &a1);
-  for (long c = c0; holds && c < c1; ++c) {
-    for (long a = a0; holds && a < a1; ++a) holds = covered[static_cast<std::size_t>(c * rows + a)];
-  }
-  out << "Theorem of scan.json, " << Decimals(theorem) << " ((c lo, c hi, A lo, A hi) = " << HexOf4(theorem)
-      << "): " << (holds ? "covered by verified cells" : "REJECTED, not covered by verified cells") << "\n";
-  if (holds) {
+  } else if (CheckRectangle(h, theorem, "Theorem of scan.json", "cells", covered, out) > 0) {
+    ++rejected;
+  } else {
     std::string names;
     for (const std::string& name : h.names) names += (names.empty() ? "" : ", ") + name;
     out << "Verified: " << names << " for every c in " << InwardDecimals(Bounds{theorem.damping_lo, theorem.damping_hi})
         << " and A in " << InwardDecimals(Bounds{theorem.forcing_lo, theorem.forcing_hi}) << ".\n";
   }
-  if (!holds) ++rejected;
-  return rejected > 0 ? 1 : 0;
+  CellParameters refuted;
+  std::string refuted_why;
+  if (!ReadScanRefutedRectangle(dir, &refuted, &refuted_why)) {
+    out << "No refuted rectangle checked: " << refuted_why << "\n";
+  } else {
+    if (CheckRectangle(h, refuted, "Refuted rectangle of scan.json", "refuted cells", refuted_covered, out) > 0) {
+      ++rejected;
+    } else {
+      out << "Verified: for every c in " << InwardDecimals(Bounds{refuted.damping_lo, refuted.damping_hi})
+          << " and A in " << InwardDecimals(Bounds{refuted.forcing_lo, refuted.forcing_hi}) << " one of "
+          << RefutedNames(h, journal, verified, refuted) << " is false.\n";
+    }
+  }
+  if (rejected > 0) return 1;
+  return has_theorem ? 0 : 2;
+}
+
+int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, std::ostream& out, std::ostream& err) {
+  return CheckScanFolder(dir, verify, nullptr, out, err);
 }
 
 }  // namespace check

@@ -3,6 +3,7 @@
 #include <mpfr.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,21 @@ bool ReadCellLine(const std::string& line, const ScanHeader& h, ScanCellLine* c,
     *why = "bad bounds";
     return false;
   }
+  c->refuted = t[2] == "refuted";
+  if (c->refuted) {
+    // ... " refuted " NAME " witness " HEX:HEX " " HEX:HEX at the end.
+    const std::size_t r = t.size() - 5;
+    if (t.size() < 20 || t[r] != "refuted" || t[r + 2] != "witness" ||
+        !HexPair(t[r + 3], &c->witness[0], &c->witness[1]) || !HexPair(t[r + 4], &c->witness[2], &c->witness[3])) {
+      *why = "a refuted cell without its refuted statement and witness";
+      return false;
+    }
+    c->refuted_name = t[r + 1];
+    if (std::find(h.names.begin(), h.names.end(), c->refuted_name) == h.names.end()) {
+      *why = "a refuted statement that is not one of the scan's";
+      return false;
+    }
+  }
   if (c->proved) {
     std::string expected;
     for (const std::string& name : h.names) expected += (expected.empty() ? "" : ",") + name + ":proved";
@@ -242,21 +258,25 @@ ScanJournal ReadScanJournal(const std::string& dir) {
   return journal;
 }
 
-bool ReadScanTheorem(const std::string& dir, CellParameters* box, std::string* why) {
+namespace {
+
+// The rectangle of scan.json that follows `opening` (the key and "found": true).
+bool ReadScanRectangle(const std::string& dir, const std::string& opening, const std::string& what,
+                       CellParameters* box, std::string* why) {
   bool ok = false;
   const std::string text = Slurp(dir + "/scan.json", &ok);
   if (!ok) {
     *why = "cannot read " + dir + "/scan.json (the scan is not finished)";
     return false;
   }
-  const std::size_t theorem = text.find("\"theorem\": {\"found\": true");
-  if (theorem == std::string::npos) {
-    *why = "scan.json states no theorem";
+  const std::size_t start = text.find(opening);
+  if (start == std::string::npos) {
+    *why = "scan.json states no " + what;
     return false;
   }
   auto pair = [&](const char* key, double* lo, double* hi) {
     const std::string marker = std::string("\"") + key + "\": {\"hex\": [\"";
-    const std::size_t at = text.find(marker, theorem);
+    const std::size_t at = text.find(marker, start);
     if (at == std::string::npos) return false;
     const std::size_t first = at + marker.size(), first_end = text.find('"', first);
     const std::size_t second = text.find('"', first_end + 1) + 1, second_end = text.find('"', second);
@@ -264,10 +284,20 @@ bool ReadScanTheorem(const std::string& dir, CellParameters* box, std::string* w
            Hex(text.substr(first, first_end - first), lo) && Hex(text.substr(second, second_end - second), hi);
   };
   if (!pair("damping", &box->damping_lo, &box->damping_hi) || !pair("forcing", &box->forcing_lo, &box->forcing_hi)) {
-    *why = "scan.json: the theorem's hex bounds cannot be read";
+    *why = "scan.json: the " + what + "'s hex bounds cannot be read";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadScanTheorem(const std::string& dir, CellParameters* box, std::string* why) {
+  return ReadScanRectangle(dir, "\"theorem\": {\"found\": true", "theorem", box, why);
+}
+
+bool ReadScanRefutedRectangle(const std::string& dir, CellParameters* box, std::string* why) {
+  return ReadScanRectangle(dir, "\"refuted_rectangle\": {\"found\": true", "refuted rectangle", box, why);
 }
 
 bool Gunzip(const std::string& data, std::string* text) {

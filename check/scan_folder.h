@@ -33,7 +33,11 @@ struct ScanCellLine {
   int level = 0;
   long i = 0, j = 0;
   bool proved = false;
+  bool refuted = false;
   CellParameters box;  // as the line states it
+  // A refuted cell's statement and witness (angle lo, hi, velocity lo, hi), as the line states them.
+  std::string refuted_name;
+  double witness[4] = {0, 0, 0, 0};
   bool damaged = false;
   std::string why;   // when damaged
 };
@@ -57,6 +61,11 @@ CellParameters CellBox(const ScanHeader& header, int level, long i, long j);
 // [..]}, "forcing": {"hex": [..]}}). False when there is none or it cannot
 // be read.
 bool ReadScanTheorem(const std::string& dir, CellParameters* box, std::string* why);
+
+// The refuted region's rectangle of DIR/scan.json ("refuted_rectangle":
+// {"found": true, "damping": {"hex": [..]}, ...}). False when there is none
+// or it cannot be read.
+bool ReadScanRefutedRectangle(const std::string& dir, CellParameters* box, std::string* why);
 
 // Decompresses gzip data; false when it is not complete gzip data.
 bool Gunzip(const std::string& data, std::string* text);
