@@ -55,6 +55,9 @@ ParsedScanCommandLine ParseScanCommandLine(int argc, const char* const* argv, st
       ->default_str(o.min_cell);
   app.add_option("--only", only, "Prove only these statements in every cell, e.g. Cond11,Cond12")
       ->check(option_grammar::StatementList());
+  app.add_flag("--no-refute", o.no_refute,
+               "Split every cell that is not proved, without looking for a refutation (the cells of a scan as "
+               "before refutations; for measuring their cost)");
   app.add_flag("--every-statement", o.every_statement,
                "Try every statement in every cell, also after one failed (per-statement maps)");
   app.add_option("--jobs", o.jobs, "Worker threads (0: every core)")

@@ -17,6 +17,7 @@ struct ScanOptions {
   std::string min_cell = "1/64";
   std::vector<std::string> only;  // empty: all ten
   bool every_statement = false;   // try every statement of every cell, not only up to the first failure
+  bool no_refute = false;         // split failing cells without looking for a refutation (to measure its cost)
   int jobs = 0;                   // 0: every core
   std::string out = kDefaultScanFolder;
   bool resume = false;

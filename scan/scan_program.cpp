@@ -304,6 +304,7 @@ ScanRunSettings RunSettingsOf(const ScanOptions& options, const Plan& plan, cons
   settings.cell_workers = prover.reentrant ? jobs : 1;
   settings.prover_jobs = options.jobs;
   settings.every_statement = plan.settings.every_statement;
+  settings.refute = !options.no_refute;
   return settings;
 }
 

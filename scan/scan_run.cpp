@@ -145,6 +145,7 @@ ScanEnd ProveScanCell(const ScanGeometry& geometry, const ScanRunSettings& setti
   request.result_dir = WorkFolder(settings.out_dir, id);
   request.jobs = jobs;
   request.stop_at_failure = !settings.every_statement;
+  request.refute = settings.refute;
   BoxCounter counter(settings.observer);
   if (settings.observer != nullptr) request.observer = &counter;
   const auto start = std::chrono::steady_clock::now();

@@ -47,6 +47,7 @@ struct ScanRunSettings {
   // of them; more than one only for a prover that may run several cells at once.
   int cell_workers = 1;
   bool every_statement = false;  // CellRequest::stop_at_failure = false
+  bool refute = true;            // CellRequest::refute
   ScanObserver* observer = nullptr;
 };
 

@@ -65,16 +65,18 @@ bool UnpackFields(const std::string& text, std::vector<std::string>* fields) {
 std::string EncodeScan(const ScanMessage& s) {
   return PackFields({s.damping.lo.get_str(), s.damping.hi.get_str(), s.forcing.lo.get_str(), s.forcing.hi.get_str(),
                      std::to_string(s.n), std::to_string(s.m), std::to_string(s.deepest), s.out_dir, Joined(s.chosen),
-                     Joined(s.only), std::to_string(s.prover_jobs), s.every_statement ? "1" : "0"});
+                     Joined(s.only), std::to_string(s.prover_jobs), s.every_statement ? "1" : "0",
+                     s.refute ? "1" : "0"});
 }
 
 bool DecodeScan(const std::string& text, ScanMessage* s) {
   std::vector<std::string> f;
-  return UnpackFields(text, &f) && f.size() == 12 && (f[11] == "0" || f[11] == "1") && ReadRational(f[0], &s->damping.lo) &&
+  return UnpackFields(text, &f) && f.size() == 13 && (f[11] == "0" || f[11] == "1") &&
+         (f[12] == "0" || f[12] == "1") && ReadRational(f[0], &s->damping.lo) &&
          ReadRational(f[1], &s->damping.hi) && ReadRational(f[2], &s->forcing.lo) &&
          ReadRational(f[3], &s->forcing.hi) && ReadInt(f[4], &s->n) && ReadInt(f[5], &s->m) &&
          ReadInt(f[6], &s->deepest) && (s->out_dir = f[7], s->chosen = Split(f[8]), s->only = Split(f[9]), true) &&
-         ReadInt(f[10], &s->prover_jobs) && (s->every_statement = f[11] == "1", true);
+         ReadInt(f[10], &s->prover_jobs) && (s->every_statement = f[11] == "1", s->refute = f[12] == "1", true);
 }
 
 std::string EncodeResult(const ResultMessage& r) {

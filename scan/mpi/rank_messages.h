@@ -44,6 +44,7 @@ struct ScanMessage {
   std::vector<std::string> only;
   int prover_jobs = 0;
   bool every_statement = false;
+  bool refute = true;
 };
 
 std::string EncodeScan(const ScanMessage& scan);

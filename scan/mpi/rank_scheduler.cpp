@@ -32,6 +32,7 @@ ScanMessage ScanOf(const ScanGeometry& geometry, const ScanRunSettings& settings
   scan.only.assign(settings.only.begin(), settings.only.end());
   scan.prover_jobs = settings.prover_jobs;
   scan.every_statement = settings.every_statement;
+  scan.refute = settings.refute;
   return scan;
 }
 

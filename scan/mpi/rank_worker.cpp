@@ -29,6 +29,7 @@ ScanRunSettings SettingsOf(const ScanMessage& scan, const CellProver& prover) {
   settings.prover = prover;
   settings.prover_jobs = scan.prover_jobs;
   settings.every_statement = scan.every_statement;
+  settings.refute = scan.refute;
   return settings;
 }
 

@@ -38,6 +38,7 @@ TEST(RankMessages, TheScanArrivesExactly) {
   for (const bool all_statements : {false, true}) {
     if (all_statements) sent.only.clear();
     sent.every_statement = all_statements;
+    sent.refute = !all_statements;
     ScanMessage got;
     ASSERT_TRUE(DecodeScan(EncodeScan(sent), &got));
     EXPECT_EQ(got.damping.lo, sent.damping.lo);
@@ -52,14 +53,18 @@ TEST(RankMessages, TheScanArrivesExactly) {
     EXPECT_EQ(got.only, sent.only);
     EXPECT_EQ(got.prover_jobs, sent.prover_jobs);
     EXPECT_EQ(got.every_statement, sent.every_statement);
+    EXPECT_EQ(got.refute, sent.refute);
   }
   ScanMessage got;
   std::string text = EncodeScan(sent);
   EXPECT_FALSE(DecodeScan(text.substr(0, text.size() - 1), &got));
-  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "x", "1", "2", "1", "1", "0", "d", "", "", "1", "0"}), &got));
-  EXPECT_TRUE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "1"}), &got));
+  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "x", "1", "2", "1", "1", "0", "d", "", "", "1", "0", "1"}), &got));
+  EXPECT_TRUE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "1", "0"}), &got));
   EXPECT_TRUE(got.every_statement);
-  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "yes"}), &got));
+  EXPECT_FALSE(got.refute);
+  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "yes", "1"}), &got));
+  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "1", "no"}), &got));
+  EXPECT_FALSE(DecodeScan(PackFields({"1/10", "1/5", "1", "2", "1", "1", "0", "d", "", "", "1", "1"}), &got));
 }
 
 CellRecord FailedRecord() {

@@ -134,6 +134,16 @@ TEST_F(ScanRefutation, ARefutedCellIsNotSplitAndItsWitnessIsKept) {
 
 // The refuted region's sentence names the statements of the cells its
 // rectangle meets: here the whole window is refuted by one statement.
+TEST_F(ScanRefutation, WithoutRefutationEveryCellThatIsNotProvedIsSplit) {
+  ASSERT_EQ(Run(With(kSmall, {"--out", "with"}), Refuting()), kScanSomeNotProved) << messages_;
+  ASSERT_EQ(Run(With(kSmall, {"--out", "without", "--no-refute"}), Refuting()), kScanSomeNotProved) << messages_;
+  const std::vector<CellRecord> with = JournalCells("with"), without = JournalCells("without");
+  long refuted = 0;
+  for (const CellRecord& r : with) refuted += !r.refuted.empty();
+  ASSERT_GT(refuted, 0);
+  for (const CellRecord& r : without) EXPECT_TRUE(r.refuted.empty()) << CellName(r.id);
+}
+
 TEST_F(ScanRefutation, TheRefutedSentenceNamesTheRectangleAndItsStatement) {
   ASSERT_EQ(Run({"--damping", "0.13:0.14", "--forcing", "1.1:1.2", "--grid", "2x2", "--min-cell", "1/2", "--out",
                  "s"},
