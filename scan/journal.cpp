@@ -244,8 +244,14 @@ bool ReadJournalCell(const std::string& line, CellRecord* r, std::string* why) {
   if (t.size() != k + 5 || t[k + 2] != "witness") return Fail(why, "a refuted cell without its statement and witness");
   r->refuted = t[k + 1];
   bool named = false;
-  for (const StatementResult& s : r->statements) named = named || (s.name == r->refuted && s.verdict == "failed");
-  if (!named) return Fail(why, "the refuted statement " + r->refuted + " is not a failed statement of the cell");
+  // The first failure, or a statement after it that was not proved but
+  // refuted by itself.
+  for (const StatementResult& s : r->statements) {
+    named = named || (s.name == r->refuted && (s.verdict == "failed" || s.verdict == "skipped"));
+  }
+  if (!named) {
+    return Fail(why, "the refuted statement " + r->refuted + " is not a failed or skipped statement of the cell");
+  }
   for (std::size_t w = k + 3; w < t.size(); ++w) {
     DoubleBounds b;
     if (!ReadPair(t[w], &b)) return Fail(why, "bad witness " + t[w]);

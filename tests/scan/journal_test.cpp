@@ -45,13 +45,22 @@ CellRecord RefutedCell() {
   return r;
 }
 
+// A cell whose first failure is not refuted, but a statement skipped after it
+// is (the prover then looks at the skipped statements by themselves).
+CellRecord RefutedSkippedCell() {
+  CellRecord r = RefutedCell();
+  r.statements.push_back({"Cond13", "skipped"});
+  r.refuted = "Cond13";
+  return r;
+}
+
 std::string Line(const CellRecord& r) {
   std::string line = JournalCellLine(r);
   return line.substr(0, line.size() - 1);
 }
 
 TEST(JournalLine, ReadsBackWhatWasWritten) {
-  for (const CellRecord& r : {ProvedCell(), FailedCell(), RefutedCell()}) {
+  for (const CellRecord& r : {ProvedCell(), FailedCell(), RefutedCell(), RefutedSkippedCell()}) {
     CellRecord read;
     std::string why;
     ASSERT_TRUE(ReadJournalCell(Line(r), &read, &why)) << why;
