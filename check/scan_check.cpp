@@ -275,9 +275,13 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
     if (CheckRectangle(h, refuted, "Refuted rectangle of scan.json", "refuted cells", refuted_covered, out) > 0) {
       ++rejected;
     } else {
-      out << "Verified: for every c in " << InwardDecimals(Bounds{refuted.damping_lo, refuted.damping_hi})
-          << " and A in " << InwardDecimals(Bounds{refuted.forcing_lo, refuted.forcing_hi}) << " one of "
-          << RefutedNames(h, journal, verified, refuted) << " is false.\n";
+      const std::string names = RefutedNames(h, journal, verified, refuted);
+      const std::string where = "for every c in " + InwardDecimals(Bounds{refuted.damping_lo, refuted.damping_hi}) +
+                                " and A in " + InwardDecimals(Bounds{refuted.forcing_lo, refuted.forcing_hi});
+      out << "Verified: "
+          << (names.find(',') == std::string::npos ? names + " is false " + where
+                                                   : where + " one of " + names + " is false")
+          << ".\n";
     }
   }
   if (rejected > 0) return 1;

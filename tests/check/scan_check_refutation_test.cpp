@@ -160,7 +160,7 @@ TEST_F(ScanCheckRefutations, VerifiesEveryRefutedCellAndTheRefutedRectangle) {
            "2 proved cells verified, 0 rejected, 0 not proved, 2 refuted cells verified (0.5 of the window's area)\n",
            "Refuted rectangle of scan.json, c in [0.5, 1], A in [0, 1] ((c lo, c hi, A lo, A hi) = 0x1p-1 0x1p+0 "
            "0x0p+0 0x1p+0): covered by verified refuted cells\n",
-           "Verified: for every c in [0.5, 1] and A in [0, 1] one of Cond23 is false.\n",
+           "Verified: Cond23 is false for every c in [0.5, 1] and A in [0, 1].\n",
            "Verified: Cond11, Cond23 for every c in [0, 0.5] and A in [0, 1].\n",
        }) {
     EXPECT_NE(report_.find(words), std::string::npos) << words << "\n" << report_;
