@@ -6,17 +6,7 @@
 
 const char* CertificateProgram = "pendulum_proof";
 
-std::string ProgramLine() {
-  std::string text = std::string(CertificateProgram) + " " + BuildCommit() + " " + BuildCompiler();
-  for (char& c : text) {
-    if (c < 0x20 || c > 0x7e) c = '?';
-  }
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "program ?\n";
-  text = text.substr(first, 200);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return "program " + text + "\n";
-}
+std::string ProgramLine() { return "program " + ProgramVersionText(CertificateProgram) + "\n"; }
 
 std::string HexDouble(double value) {
   char text[40];
