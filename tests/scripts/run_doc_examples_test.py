@@ -56,6 +56,12 @@ DOC = """\
 Each file after the first finds build/ but no results:
 
     ./check-clean.sh
+
+A block that ends with the status its text explains:
+
+<!-- exit-status 3 -->
+
+    ./fail.sh
 """
 
 SUB = """\
@@ -113,7 +119,8 @@ class RunDocExamples(unittest.TestCase):
         result = self.run_script("--list")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(self.lines(result.stdout, "RUN"),
-                         ["README.md:9", "README.md:13", "README.md:25", "docs/a.md:3", "docs/a.md:7", "sub/README.md:1"])
+                         ["README.md:9", "README.md:13", "README.md:25", "docs/a.md:3", "docs/a.md:7", "docs/a.md:13",
+                          "sub/README.md:1"])
         self.assertEqual(self.lines(result.stdout, "LONG"), ["README.md:17"])
         self.assertNotIn("other/README.md", result.stdout, "a README the README does not name")
 
@@ -123,12 +130,13 @@ class RunDocExamples(unittest.TestCase):
         out = result.stdout
         # ok.sh passes: the clone holds the committed file, not the edited one.
         self.assertEqual(self.lines(out, "PASS"),
-                         ["README.md:9", "README.md:13", "README.md:25", "docs/a.md:7", "sub/README.md:1"])
+                         ["README.md:9", "README.md:13", "README.md:25", "docs/a.md:7", "docs/a.md:13",
+                          "sub/README.md:1"])
         self.assertEqual(self.lines(out, "FAIL"), ["docs/a.md:3"])
         self.assertEqual(self.lines(out, "SKIP"), ["README.md:17"])
         self.assertIn("exit status 3", out)
         self.assertIn("broken here", out, "the failing block's output")
-        self.assertIn("5 passed, 1 failed, 1 skipped", out)
+        self.assertIn("6 passed, 1 failed, 1 skipped", out)
         clone = out.split("clone and logs kept in ")[1].strip()
         self.assertFalse(os.path.exists(os.path.join(clone, "never-ran")), "a long-running block ran")
         self.assertTrue(os.path.isfile(os.path.join(clone, "build", "tool")))
