@@ -6,32 +6,10 @@
 #include "catalogue/moved_image.h"
 #include "catalogue/off_strip.h"
 #include "catalogue/image_forms.h"
+#include "catalogue/target_region.h"
 #include "geometry/half_plane.h"
 
 namespace {
-
-// Half-planes H1 to H5 of one statement, each right of its directed line.
-struct TargetRegion {
-  HalfPlane h1, h2, h3, h4, h5;
-};
-
-HalfPlane Through(const INTERVAL& ax, const INTERVAL& ay, const INTERVAL& bx, const INTERVAL& by) {
-  return HalfPlane{ax, ay, bx, by};
-}
-
-// Statement 1: left of D2 and of B2 (D2->U, O->B2); then right of P (P'->P)
-// and below the line P->V, or else right of V (V->V').
-TargetRegion RegionOfStatement1() {
-  return TargetRegion{Through(D2x, D2y, Ux, Uy), Through(Ox, Oy, B2x, B2y), Through(Px, PBelowY(), Px, Py),
-                      Through(Px, Py, Vx, Vy), Through(Vx, Vy, Vx, VAboveY())};
-}
-
-// Statement 2: right of D2 and of B2 (U->D2, B2->O); then left of V (V'->V)
-// and above the line V->P, or else left of P (P->P').
-TargetRegion RegionOfStatement2() {
-  return TargetRegion{Through(Ux, Uy, D2x, D2y), Through(B2x, B2y, Ox, Oy), Through(Vx, VAboveY(), Vx, Vy),
-                      Through(Vx, Vy, Px, Py), Through(Px, Py, Px, PBelowY())};
-}
 
 // On an affine image each alternative, H3 and H4 or H5, is decided on the
 // whole set: a set that lies partly in the one and partly in the other is
