@@ -156,6 +156,19 @@ TEST_F(ScanRefutation, TheRefutedSentenceNamesTheRectangleAndItsStatement) {
   EXPECT_NE(Slurp("s/scan.json").find("\"claim\": {\"damping\": \"[0.13, 0.14]\""), std::string::npos);
 }
 
+TEST_F(ScanRefutation, RefutedCellsThatCouldBeSplitStillMakeTheScanNotAllProved) {
+  // Every starting cell refuted while a smaller cell would be allowed: none
+  // is split, and the scan does not end as if every cell were proved.
+  ASSERT_EQ(Run({"--damping", "0.13:0.14", "--forcing", "1.1:1.2", "--grid", "2x2", "--min-cell", "1/4", "--out",
+                 "s"},
+                Refuting()),
+            kScanSomeNotProved)
+      << messages_;
+  const std::vector<CellRecord> cells = JournalCells("s");
+  ASSERT_EQ(cells.size(), 4u);
+  for (const CellRecord& r : cells) EXPECT_EQ(r.refuted, "Cond11") << CellName(r.id);
+}
+
 TEST_F(ScanRefutation, AnInterruptedRefutingScanResumesToTheSameResult) {
   ASSERT_EQ(Run(With(kSmall, {"--out", "whole"}), Refuting()), kScanSomeNotProved);
   for (const int n : {3, 30}) {
