@@ -4,6 +4,8 @@
 #include <tbb/partitioner.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -25,6 +27,20 @@ std::string HexOf4(const CellParameters& b) {
   return text;
 }
 
+// One certificate or refutation to verify: the journal line's index, the
+// statement's index in the header (-1: the cell's refutation), the file's size.
+struct CheckUnit {
+  std::size_t cell;
+  int name;
+  std::uintmax_t bytes;
+};
+
+std::uintmax_t FileSize(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  return error ? 0 : bytes;
+}
+
 // Reads the gzip file to its end without keeping it: false when it is not
 // complete gzip data. `parameters` receives the parameters line (the third
 // line in version 2, the fourth in version 3), or "".
@@ -41,26 +57,24 @@ bool IntactGzip(const std::string& path, std::string* parameters) {
   }
 }
 
-// Why the cell does not count as proved; empty when it does.
-std::string CheckCell(const std::string& dir, const ScanHeader& h, const ScanCellLine& cell,
-                      const CellCertificateCheck& verify) {
-  if (!(cell.box == CellBox(h, cell.level, cell.i, cell.j))) return "its bounds are not the cell's box";
-  for (const std::string& name : h.names) {
-    const std::string path = dir + "/cells/" + cell.id + "/" + name + ".cert.gz";
-    std::string parameters;
-    if (!IntactGzip(path, &parameters)) return path + " is missing or not complete gzip data";
-    if (parameters != "parameters " + HexOf4(cell.box)) {
-      return name + ": the certificate's parameters line is not the cell's box";
-    }
-    const CertificateOutcome outcome = verify(path, cell.box);
-    if (outcome.outcome != Outcome::Verified) {
-      const char* what = outcome.outcome == Outcome::Rejected   ? "rejected"
-                         : outcome.outcome == Outcome::Mismatch ? "for another box"
-                                                                : "unreadable";
-      return name + ": " + what + " at line " + std::to_string(outcome.line) + ": " + outcome.why;
-    }
-    if (!outcome.statement || NameOf(*outcome.statement) != name) return name + ": the certificate proves another statement";
+// Why the certificate of statement `name` of the cell does not count; empty
+// when it is verified for the cell's box.
+std::string CheckCellCertificate(const std::string& dir, const ScanCellLine& cell, const std::string& name,
+                                 const CellCertificateCheck& verify) {
+  const std::string path = dir + "/cells/" + cell.id + "/" + name + ".cert.gz";
+  std::string parameters;
+  if (!IntactGzip(path, &parameters)) return path + " is missing or not complete gzip data";
+  if (parameters != "parameters " + HexOf4(cell.box)) {
+    return name + ": the certificate's parameters line is not the cell's box";
   }
+  const CertificateOutcome outcome = verify(path, cell.box);
+  if (outcome.outcome != Outcome::Verified) {
+    const char* what = outcome.outcome == Outcome::Rejected   ? "rejected"
+                       : outcome.outcome == Outcome::Mismatch ? "for another box"
+                                                              : "unreadable";
+    return name + ": " + what + " at line " + std::to_string(outcome.line) + ": " + outcome.why;
+  }
+  if (!outcome.statement || NameOf(*outcome.statement) != name) return name + ": the certificate proves another statement";
   return "";
 }
 
@@ -208,13 +222,41 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
       to_verify[k] = true;
     }
   }
-  // Every proved and refuted cell at once: the cells share the threads with
-  // the certificates' own batches, so many small cells keep every core busy.
+  // A proved cell's certificates and a refuted cell's refutation are units of
+  // work, taken largest file first so that the longest checks do not start
+  // last; the units share the threads with the certificates' own batches.
+  // A cell's line is printed (in journal order) when its last unit ends.
+  std::vector<CheckUnit> units;
+  std::vector<std::atomic<int>> remaining(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const ScanCellLine& cell = journal.cells[k];
+    if (to_verify[k] && !cell.refuted && !(cell.box == CellBox(h, cell.level, cell.i, cell.j))) {
+      why[k] = "its bounds are not the cell's box";
+      to_verify[k] = false;
+    }
+    if (!to_verify[k]) continue;
+    const int count = cell.refuted ? 1 : static_cast<int>(h.names.size());
+    for (int u = 0; u < count; ++u) {
+      const std::string file = cell.refuted ? cell.refuted_name + ".refutation.gz" : h.names[static_cast<std::size_t>(u)] + ".cert.gz";
+      units.push_back(CheckUnit{k, cell.refuted ? -1 : u, FileSize(dir + "/cells/" + cell.id + "/" + file)});
+    }
+    remaining[k] = count;
+  }
+  std::stable_sort(units.begin(), units.end(), [](const CheckUnit& x, const CheckUnit& y) { return x.bytes > y.bytes; });
+  std::vector<std::vector<std::string>> unit_why(n);
+  for (std::size_t k = 0; k < n; ++k) unit_why[k].resize(journal.cells[k].refuted ? 1 : h.names.size());
   OrderedLines lines(n, out);
   std::vector<char> verified(n, 0);  // written by several threads: not a packed vector<bool>
-  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t k) {
+  const auto put_line = [&](std::size_t k) {
     const ScanCellLine& cell = journal.cells[k];
-    if (to_verify[k]) why[k] = cell.refuted ? CheckRefutedCell(dir, h, cell, refute) : CheckCell(dir, h, cell, verify);
+    if (to_verify[k]) {
+      for (const std::string& w : unit_why[k]) {
+        if (!w.empty()) {
+          why[k] = w;
+          break;
+        }
+      }
+    }
     if (!to_verify[k] && why[k].empty()) {
       lines.Put(k, "");
     } else if (!why[k].empty()) {
@@ -230,6 +272,20 @@ int CheckScanFolder(const std::string& dir, const CellCertificateCheck& verify, 
                        (h.names.size() == 1 ? "" : "s") + " verified for " + Decimals(cell.box) +
                        " ((c lo, c hi, A lo, A hi) = " + HexOf4(cell.box) + ")\n");
     }
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!to_verify[k]) put_line(k);
+  }
+  // Each iteration takes the next unit in that order, whichever index TBB
+  // gives it, since TBB does not run a range's indices in order.
+  std::atomic<std::size_t> next{0};
+  tbb::parallel_for(std::size_t{0}, units.size(), [&](std::size_t) {
+    const CheckUnit& unit = units[next.fetch_add(1)];
+    const ScanCellLine& cell = journal.cells[unit.cell];
+    std::string& w = unit_why[unit.cell][unit.name < 0 ? 0 : static_cast<std::size_t>(unit.name)];
+    w = unit.name < 0 ? CheckRefutedCell(dir, h, cell, refute)
+                      : CheckCellCertificate(dir, cell, h.names[static_cast<std::size_t>(unit.name)], verify);
+    if (remaining[unit.cell].fetch_sub(1) == 1) put_line(unit.cell);
   }, tbb::simple_partitioner());
   long proved_count = 0, refuted_count = 0, rejected = 0;
   mpq_class refuted_share = 0;  // of the window's area

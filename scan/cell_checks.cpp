@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -141,8 +142,12 @@ void CellChecks::Loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stop_ && InterruptSignal() == 0 && failure_.empty()) {
     while (static_cast<int>(running_.size()) < settings_.processes && !waiting_.empty()) {
-      const CellRecord cell = waiting_.front();
-      waiting_.pop_front();
+      // The cell with the most boxes first: its check is the longest, and a
+      // long check started last would end the scan's checks alone.
+      const auto largest = std::max_element(waiting_.begin(), waiting_.end(),
+          [](const CellRecord& a, const CellRecord& b) { return a.examined < b.examined; });
+      const CellRecord cell = *largest;
+      waiting_.erase(largest);
       lock.unlock();
       std::string why;
       const bool started = Start(cell, &why);

@@ -365,10 +365,12 @@ int RunScanProgram(const ScanOptions& given, const CellProverSetup& prover, std:
                 ProvedShare(geometry, cells));
   ScanRunSettings settings = RunSettingsOf(options, plan, prover);
   settings.observer = &display;
-  // The checkers: a quarter of the jobs as processes, sharing all of them.
+  // The checkers: a quarter of the jobs as processes, each with threads for
+  // all of them, so that the last checks (once the scan has ended) still use
+  // every core; while the scan runs, their lower priority leaves the cores to it.
   check.out_dir = options.out;
   check.processes = std::max(1, settings.cell_workers / 4);
-  check.threads = std::max(1, settings.cell_workers / check.processes);
+  check.threads = std::max(1, settings.cell_workers);
   std::unique_ptr<CellChecks> checks;
   if (options.check) checks = std::make_unique<CellChecks>(check, journal, err);
   CheckingObserver checking(&display, checks.get());
