@@ -114,11 +114,25 @@ Point FarEnd(const std::vector<Point>& polygon, const Point& start, bool downwar
 
 }  // namespace
 
-ImageRegion RegionOfBox(const ExactBox& box) { return ImageRegion{box, {}}; }
+const std::vector<Point>& ImageRegion::LazyPolygon::Get() {
+  std::call_once(once, [this] { polygon = make(); });
+  return polygon;
+}
+
+const std::vector<Point>& ImageRegion::Polygon() const {
+  static const std::vector<Point> none;
+  return lazy_ ? lazy_->Get() : none;
+}
+
+ImageRegion::ImageRegion(const ExactBox& b, std::vector<Point> polygon) : box(b) {
+  lazy_ = std::make_shared<LazyPolygon>();
+  lazy_->make = [polygon = std::move(polygon)] { return polygon; };
+}
+
+ImageRegion RegionOfBox(const ExactBox& box) { return ImageRegion(box); }
 
 bool RegionOfImage(const MapImage& image, ImageRegion* region, std::string* why) {
-  region->box = ExactBoxOf(image.angle.lo, image.angle.hi, image.velocity.lo, image.velocity.hi);
-  region->polygon.clear();
+  *region = ImageRegion(ExactBoxOf(image.angle.lo, image.angle.hi, image.velocity.lo, image.velocity.hi));
   if (!image.has_zonotope) return true;
   if (!Finite(image.zonotope_angle) || !Finite(image.zonotope_velocity)) {
     *why = "the flow map gave a malformed zonotope";
@@ -128,65 +142,118 @@ bool RegionOfImage(const MapImage& image, ImageRegion* region, std::string* why)
   const ExactBox c = ExactBoxOf(image.zonotope_angle.lo, image.zonotope_angle.hi, image.zonotope_velocity.lo,
                                 image.zonotope_velocity.hi);
   const Rational half(1, 2);
-  const Point centre{(c.x_lo + c.x_hi) * half, (c.y_lo + c.y_hi) * half};
-  std::vector<Point> generators{Point{(c.x_hi - c.x_lo) * half, Rational(0)},
-                                Point{Rational(0), (c.y_hi - c.y_lo) * half}};
+  Zonotope z{Point{(c.x_lo + c.x_hi) * half, (c.y_lo + c.y_hi) * half},
+             {Point{(c.x_hi - c.x_lo) * half, Rational(0)}, Point{Rational(0), (c.y_hi - c.y_lo) * half}}};
   for (const std::array<double, 2>& g : image.generators) {
     if (!std::isfinite(g[0]) || !std::isfinite(g[1])) {
       *why = "the flow map gave a malformed zonotope";
       return false;
     }
-    generators.push_back(Point{Rational(g[0]), Rational(g[1])});
+    z.generators.push_back(Point{Rational(g[0]), Rational(g[1])});
   }
-  std::vector<Point> zonotope = ZonotopeCorners(centre, std::move(generators));
-  region->polygon = ClippedToBox(std::move(zonotope), region->box);
-  if (region->polygon.empty()) {
+  const std::array<Point, 4> corners = CornersOf(region->box);
+  if (!ZonotopeMeetsConvexPolygon(z, std::vector<Point>(corners.begin(), corners.end()))) {
     *why = "the flow map's box and zonotope of the image do not meet";
     return false;
   }
+  region->has_zonotope = true;
+  region->exact = true;
+  region->zonotope = z;
+  region->lazy_ = std::make_shared<ImageRegion::LazyPolygon>();
+  region->lazy_->make = [z, box = region->box] { return ClippedToBox(ZonotopeCorners(z.centre, z.generators), box); };
   return true;
 }
 
 ImageRegion MovedByTurns(const ImageRegion& region, int turns) {
-  ImageRegion moved{MovedByTurns(region.box, turns), {}};
-  if (region.polygon.empty() || turns == 0) {
-    moved.polygon = region.polygon;
-    return moved;
-  }
-  // Every point moves by some s in [k*lo, k*hi] (k = turns); the moved set is
-  // the polygon swept along that horizontal segment.
+  if (turns == 0) return region;
+  ImageRegion moved(MovedByTurns(region.box, turns));
+  if (!region.lazy_) return moved;
+  // Every point moves by some s in [k*lo, k*hi] (k = turns): the moved set is
+  // the polygon swept along that horizontal segment, and lies in the box and
+  // the zonotope swept likewise (the zonotope gains the generator
+  // ((s_hi - s_lo) / 2, 0) about a centre moved by (s_lo + s_hi) / 2).
   const TwoPiBounds& t = TwoPi();
   const Rational k(turns);
   const Rational s_lo = k * (turns > 0 ? t.lo : t.hi);
   const Rational s_hi = k * (turns > 0 ? t.hi : t.lo);
-  moved.polygon = SweptRight(region.polygon, s_lo, s_hi);
+  const Rational half(1, 2);
+  if (region.has_zonotope) {
+    moved.has_zonotope = true;
+    moved.exact = false;
+    moved.zonotope = region.zonotope;
+    moved.zonotope.centre.x += (s_lo + s_hi) * half;
+    moved.zonotope.generators.push_back(Point{(s_hi - s_lo) * half, Rational(0)});
+  }
+  moved.lazy_ = std::make_shared<ImageRegion::LazyPolygon>();
+  moved.lazy_->make = [base = region.lazy_, s_lo, s_hi] { return SweptRight(base->Get(), s_lo, s_hi); };
   return moved;
 }
 
+namespace {
+
+// The region misses the convex polygon (or segment) `corners`, which meets
+// its box, when the part of it in the box misses the zonotope; when box ∩
+// zonotope is the region, that is also the only way to miss it.
+enum class ZonotopeSays { kMisses, kMeets, kUndecided };
+ZonotopeSays ZonotopeAgainst(const ImageRegion& r, const std::vector<Point>& clipped) {
+  if (clipped.empty() || !ZonotopeMeetsConvexPolygon(r.zonotope, clipped)) return ZonotopeSays::kMisses;
+  return r.exact ? ZonotopeSays::kMeets : ZonotopeSays::kUndecided;
+}
+
+// The exact test on the polygon; a region without one (or an empty one) may
+// meet anything.
+bool PolygonMeets(const ImageRegion& r, const std::vector<Point>& figure) {
+  const std::vector<Point>& polygon = r.Polygon();
+  return polygon.empty() || ConvexPolygonsMeet(polygon, figure);
+}
+
+std::vector<Point> SegmentInBox(const ExactBox& box, Point e, Point f) {
+  if (!ClipSegmentToBox(box, &e, &f)) return {};
+  return {e, f};
+}
+
+}  // namespace
+
 bool RegionMeetsConvexPolygon(const ImageRegion& r, const std::vector<Point>& corners) {
   if (!BoxMeetsConvexPolygon(r.box, corners)) return false;
-  return r.polygon.empty() || ConvexPolygonsMeet(r.polygon, corners);
+  if (!r.has_zonotope) return PolygonMeets(r, corners);
+  const ZonotopeSays z = ZonotopeAgainst(r, ClippedToBox(corners, r.box));
+  if (z != ZonotopeSays::kUndecided) return z == ZonotopeSays::kMeets;
+  return PolygonMeets(r, corners);
 }
 
 bool RegionMeetsSegment(const ImageRegion& r, const Point& e, const Point& f) {
   if (!BoxMeetsSegment(r.box, e, f)) return false;
-  return r.polygon.empty() || ConvexPolygonsMeet(r.polygon, {e, f});
+  if (!r.has_zonotope) return PolygonMeets(r, {e, f});
+  const ZonotopeSays z = ZonotopeAgainst(r, SegmentInBox(r.box, e, f));
+  if (z != ZonotopeSays::kUndecided) return z == ZonotopeSays::kMeets;
+  return PolygonMeets(r, {e, f});
 }
 
 bool RegionMeetsVerticalRay(const ImageRegion& r, const Point& start, bool downward) {
   if (!BoxMeetsVerticalRay(r.box, start, downward)) return false;
-  return r.polygon.empty() || ConvexPolygonsMeet(r.polygon, {start, FarEnd(r.polygon, start, downward)});
+  // The ray's part in the box runs from its start (or the box's near side) to the far side.
+  if (r.has_zonotope) {
+    const Point far{start.x, downward ? r.box.y_lo : r.box.y_hi};
+    const ZonotopeSays z = ZonotopeAgainst(r, SegmentInBox(r.box, start, far));
+    if (z != ZonotopeSays::kUndecided) return z == ZonotopeSays::kMeets;
+  }
+  const std::vector<Point>& polygon = r.Polygon();
+  return polygon.empty() || ConvexPolygonsMeet(polygon, {start, FarEnd(polygon, start, downward)});
 }
 
 bool RegionInOpenHalfPlane(const ImageRegion& r, const DirectedLine& line) {
   if (BoxInOpenHalfPlane(r.box, line)) return true;
-  return !r.polygon.empty() && PolygonInOpenHalfPlane(r.polygon, line);
+  if (r.has_zonotope && ZonotopeInOpenHalfPlane(r.zonotope, line)) return true;
+  const std::vector<Point>& polygon = r.Polygon();
+  return !polygon.empty() && PolygonInOpenHalfPlane(polygon, line);
 }
 
 bool RegionInUnion(const ImageRegion& r, const std::vector<DirectedLine>& all_of,
                    const DirectedLine& alternative) {
   if (BoxInUnion(r.box, all_of, alternative)) return true;
-  return !r.polygon.empty() && PolygonInUnion(r.polygon, all_of, alternative);
+  const std::vector<Point>& polygon = r.Polygon();
+  return !polygon.empty() && PolygonInUnion(polygon, all_of, alternative);
 }
 
 }  // namespace check

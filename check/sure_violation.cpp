@@ -36,7 +36,9 @@ bool PointsOffOpenSide(const std::vector<Point>& points, const DirectedLine& lin
 // The region holds every image point; either of its two enclosures decides.
 template <class Test>
 bool RegionSurely(const ImageRegion& r, const Test& test) {
-  return test(Corners(r.box)) || (!r.polygon.empty() && test(r.polygon));
+  if (test(Corners(r.box))) return true;
+  const std::vector<Point>& polygon = r.Polygon();
+  return !polygon.empty() && test(polygon);
 }
 
 bool InClosedQuad(const ImageRegion& r, const Quad& q) {

@@ -3,6 +3,7 @@
 // and a zonotope.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -129,14 +130,14 @@ TEST(ImageRegion, BoxMeetsZonotope) {
   ImageRegion region;
   std::string why;
   ASSERT_TRUE(RegionOfImage(DiagonalImage(), &region, &why)) << why;
-  ASSERT_GE(region.polygon.size(), 4u);
-  for (const Point& p : region.polygon) {
+  ASSERT_GE(region.Polygon().size(), 4u);
+  for (const Point& p : region.Polygon()) {
     EXPECT_TRUE(region.box.x_lo <= p.x && p.x <= region.box.x_hi && region.box.y_lo <= p.y && p.y <= region.box.y_hi);
     EXPECT_LE(abs(p.x - p.y), Rational(1, 4));  // within the zonotope's band around the diagonal
   }
   // Points of the zonotope inside the box are in the polygon: (1.25, 1.0) = (0.125, -0.125) + 1.125 (1, 1).
-  EXPECT_TRUE(InsideHull(P(1.25, 1.0), region.polygon));
-  EXPECT_TRUE(InsideHull(P(-1.25, -1.25), region.polygon));
+  EXPECT_TRUE(InsideHull(P(1.25, 1.0), region.Polygon()));
+  EXPECT_TRUE(InsideHull(P(-1.25, -1.25), region.Polygon()));
 
   const std::vector<Point> square = {P(1, -2), P(2, -2), P(2, -1), P(1, -1)};
   const ImageRegion box_only = RegionOfBox(region.box);
@@ -212,9 +213,9 @@ TEST(ImageRegion, ZonotopeCornersAreTheHullOfEverySignChoice) {
       expected = ClipToClosedLeft(expected, line);
     }
     expected = ConvexHull(expected);
-    ASSERT_EQ(region.polygon.size(), expected.size()) << generators.size() << " generators";
+    ASSERT_EQ(region.Polygon().size(), expected.size()) << generators.size() << " generators";
     for (size_t k = 0; k < expected.size(); ++k) {
-      EXPECT_TRUE(region.polygon[k].x == expected[k].x && region.polygon[k].y == expected[k].y) << k;
+      EXPECT_TRUE(region.Polygon()[k].x == expected[k].x && region.Polygon()[k].y == expected[k].y) << k;
     }
   }
 }
@@ -254,9 +255,9 @@ TEST(ImageRegion, MovedPolygonIsTheHullOfBothEndsOfTheShift) {
         both.push_back(Point{p.x + s_hi, p.y});
       }
       const std::vector<Point> expected = ConvexHull(both);
-      ASSERT_EQ(moved.polygon.size(), expected.size()) << polygon.size() << " corners, " << turns << " turns";
+      ASSERT_EQ(moved.Polygon().size(), expected.size()) << polygon.size() << " corners, " << turns << " turns";
       for (size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_TRUE(moved.polygon[k].x == expected[k].x && moved.polygon[k].y == expected[k].y) << k;
+        EXPECT_TRUE(moved.Polygon()[k].x == expected[k].x && moved.Polygon()[k].y == expected[k].y) << k;
       }
     }
   }
@@ -275,7 +276,7 @@ TEST(ImageRegion, MalformedOrDisjointZonotopeIsAnError) {
   MapImage none = DiagonalImage();
   none.has_zonotope = false;
   ASSERT_TRUE(RegionOfImage(none, &region, &why));
-  EXPECT_TRUE(region.polygon.empty());
+  EXPECT_TRUE(region.Polygon().empty());
 }
 
 // A moved polygon holds each of its corners moved by both ends of the
@@ -289,14 +290,71 @@ TEST(ImageRegion, MovedPolygonHoldsBothEndsOfTheTurns) {
     const ImageRegion moved = MovedByTurns(region, k);
     const Rational s_lo = Rational(k) * (k > 0 ? TwoPi().lo : TwoPi().hi);
     const Rational s_hi = Rational(k) * (k > 0 ? TwoPi().hi : TwoPi().lo);
-    for (const Point& p : region.polygon) {
-      EXPECT_TRUE(InsideHull(Point{p.x + s_lo, p.y}, moved.polygon));
-      EXPECT_TRUE(InsideHull(Point{p.x + s_hi, p.y}, moved.polygon));
-      EXPECT_FALSE(InsideHull(Point{p.x + s_lo - Rational(1, 1000000), region.box.y_lo - 1}, moved.polygon));
+    for (const Point& p : region.Polygon()) {
+      EXPECT_TRUE(InsideHull(Point{p.x + s_lo, p.y}, moved.Polygon()));
+      EXPECT_TRUE(InsideHull(Point{p.x + s_hi, p.y}, moved.Polygon()));
+      EXPECT_FALSE(InsideHull(Point{p.x + s_lo - Rational(1, 1000000), region.box.y_lo - 1}, moved.Polygon()));
     }
     EXPECT_EQ(moved.box.x_lo, region.box.x_lo + s_lo);
     EXPECT_EQ(moved.box.x_hi, region.box.x_hi + s_hi);
   }
+}
+
+// The region's tests decide on the box and the zonotope's centre and
+// generators before any polygon is formed; their answers must be those of the
+// polygon box ∩ zonotope itself (swept by the turns), for random zonotopes,
+// figures that cross, touch or miss them, and regions moved by turns.
+TEST(ImageRegion, ZonotopeShortcutsGiveThePolygonsAnswers) {
+  std::mt19937 rng(20270102);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const auto pt = [&] { return P(std::ldexp(std::round(u(rng) * 64), -5), std::ldexp(std::round(u(rng) * 64), -5)); };
+  int missed_beyond_the_box = 0, cases = 0;
+  for (int trial = 0; trial < 300 * Scale(); ++trial) {
+    MapImage image;
+    image.ok = true;
+    image.angle = Bounds{-1.0 + 0.25 * u(rng), 1.0 + 0.25 * u(rng)};
+    image.velocity = Bounds{-0.75 + 0.25 * u(rng), 0.75 + 0.25 * u(rng)};
+    image.has_zonotope = true;
+    const double cx = 0.5 * u(rng), cy = 0.5 * u(rng);
+    image.zonotope_angle = Bounds{cx, cx + 0.01};
+    image.zonotope_velocity = Bounds{cy, cy + 0.01};
+    for (int j = 0; j < 1 + trial % 4; ++j) image.generators.push_back({0.8 * u(rng), 0.3 * u(rng)});
+    ImageRegion base;
+    std::string why;
+    if (!RegionOfImage(image, &base, &why)) continue;
+    for (int turns : {0, 1, -1}) {
+      const ImageRegion r = MovedByTurns(base, turns);
+      const Rational shift = turns * 6.25;
+      const auto moved = [&](Point p) {
+        p.x += shift;
+        return p;
+      };
+      const std::vector<Point>& polygon = r.Polygon();
+      ASSERT_FALSE(polygon.empty());
+      for (int f = 0; f < 8; ++f) {
+        ++cases;
+        const Point e = moved(pt()), g = moved(pt()), h = moved(pt());
+        const bool box_segment = BoxMeetsSegment(r.box, e, g);
+        const bool region_segment = RegionMeetsSegment(r, e, g);
+        EXPECT_EQ(region_segment, box_segment && ConvexPolygonsMeet(polygon, {e, g}));
+        missed_beyond_the_box += box_segment && !region_segment;
+        const std::vector<Point> triangle = ConvexHull({e, g, h});
+        EXPECT_EQ(RegionMeetsConvexPolygon(r, triangle),
+                  BoxMeetsConvexPolygon(r.box, triangle) && ConvexPolygonsMeet(polygon, triangle));
+        for (bool downward : {true, false}) {
+          const Point end{e.x, downward ? Rational(-10) : Rational(10)};
+          EXPECT_EQ(RegionMeetsVerticalRay(r, e, downward),
+                    BoxMeetsVerticalRay(r.box, e, downward) && ConvexPolygonsMeet(polygon, {e, end}));
+        }
+        const DirectedLine line{e, g};
+        if (e.x == g.x && e.y == g.y) continue;
+        EXPECT_EQ(RegionInOpenHalfPlane(r, line),
+                  BoxInOpenHalfPlane(r.box, line) || PolygonInOpenHalfPlane(polygon, line));
+      }
+    }
+  }
+  EXPECT_GT(cases, 1000);
+  EXPECT_GT(missed_beyond_the_box, 100);  // the shortcuts were asked, not only the box
 }
 
 }  // namespace
