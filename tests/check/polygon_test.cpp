@@ -3,6 +3,7 @@
 // and a zonotope.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -331,6 +332,14 @@ TEST(ImageRegion, ZonotopeShortcutsGiveThePolygonsAnswers) {
       };
       const std::vector<Point>& polygon = r.Polygon();
       ASSERT_FALSE(polygon.empty());
+      // Segments that touch the region only at its leftmost or rightmost corner
+      // (for a moved region, a corner moved by an end of the enclosure of the turns).
+      for (const bool right : {false, true}) {
+        const Point p = *std::max_element(polygon.begin(), polygon.end(), [right](const Point& a, const Point& b) {
+          return right ? a.x < b.x : a.x > b.x;
+        });
+        EXPECT_TRUE(RegionMeetsSegment(r, Point{p.x, p.y - 1}, Point{p.x, p.y + 1})) << turns << " turns";
+      }
       for (int f = 0; f < 8; ++f) {
         ++cases;
         const Point e = moved(pt()), g = moved(pt()), h = moved(pt());
