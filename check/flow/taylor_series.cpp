@@ -107,4 +107,26 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
   }
 }
 
+void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_srcptr t,
+                        arb_srcptr x0, arb_srcptr v0, slong order, bool with_gradient, Series& s,
+                        Coefficients which) {
+  if (!settings.series_in_doubles) {
+    SolutionSeries(eq, t, x0, v0, order, with_gradient, s, settings.precision, which);
+    return;
+  }
+  FastSeries& f = s.fast;
+  FastSolutionSeries(eq, t, x0, v0, order, with_gradient, f, which);
+  for (slong i = 0; i <= order; ++i) {
+    ToArb(s.x[i], f.x[i]);
+    ToArb(s.v[i], f.v[i]);
+  }
+  if (!with_gradient) return;
+  for (int z = 0; z < eq.gradients(); ++z) {
+    for (slong i = z * kMaxTerms; i <= z * kMaxTerms + order; ++i) {
+      ToArb(s.dx[i], f.dx[i]);
+      ToArb(s.dv[i], f.dv[i]);
+    }
+  }
+}
+
 }  // namespace check::flow

@@ -7,6 +7,7 @@
 #include <arb.h>
 
 #include "check/flow/balls.h"
+#include "check/flow/fast_series.h"
 #include "check/flow/oscillator.h"
 #include "check/flow/settings.h"
 
@@ -26,6 +27,8 @@ struct Series {
   // filled for the precision `inverse_prec`.
   BallArray inverse{kMaxTerms};
   slong inverse_prec = 0;
+  // The same series in balls of doubles, before their conversion to the arrays above.
+  FastSeries fast;
 
   arb_srcptr coefficient(int component, slong i) const { return component == 0 ? x[i] : v[i]; }
   arb_srcptr gradient(int component, int z, slong i) const {
@@ -38,5 +41,12 @@ struct Series {
 void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcptr v0, slong order,
                     bool with_gradient, Series& out, slong prec,
                     Coefficients which = Coefficients::kOverBox);
+
+// The same, in the arithmetic the settings choose: balls of doubles (settings.series_in_doubles,
+// converted to the Arb arrays x, v, dx, dv; the work arrays are not filled) or Arb at
+// settings.precision.
+void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_srcptr t,
+                        arb_srcptr x0, arb_srcptr v0, slong order, bool with_gradient, Series& out,
+                        Coefficients which = Coefficients::kOverBox);
 
 }  // namespace check::flow
