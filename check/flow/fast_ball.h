@@ -69,6 +69,23 @@ inline FastBall Convolution(const FastBall* a, const FastBall* b, int last, int 
   return {sum, fast::Radius(rad + fast::kUnit * rounding)};
 }
 
+// sum_{i<=order} h^i a[i] in Horner form.
+inline FastBall Horner(const FastBall* a, long order, const FastBall& h) {
+  FastBall r = a[order];
+  for (long i = order - 1; i >= 0; --i) r = Add(Mul(r, h), a[i]);
+  return r;
+}
+
+// A ball holding a and 0 (the set {tau y : tau in [0, 1], y in a}). A ball that does not hold 0
+// lies on one side; s = fl(|mid| + rad) and half = s/2 give |mid| + rad <= s (1 + kUnit), so the
+// ball of midpoint sign(mid) half and radius Radius(half) >= half (1 + 2 kUnit) holds
+// [0, |mid| + rad] (s/2 is inexact only below the normal range, which kUnderflow covers).
+inline FastBall HullWithZero(const FastBall& a) {
+  if (std::fabs(a.mid) <= a.rad) return a;
+  const double half = (std::fabs(a.mid) + a.rad) / 2;
+  return {a.mid < 0 ? -half : half, fast::Radius(half)};
+}
+
 // A ball of doubles holding the Arb ball x (infinite or NaN when x does not fit in doubles).
 FastBall FromArb(arb_srcptr x);
 

@@ -5,35 +5,46 @@ namespace {
 
 constexpr slong kPrec = 64;
 
-void FillConstants(FastSeries& s) {
-  arb_ptr q = s.tmp[0];
+// Enclosures of 1/n and of 1/(n (n + 1)) for 0 < n < kMaxTerms (index n), made once per process.
+struct Inverses {
+  FastBall inverse[kMaxTerms], inverse_pair[kMaxTerms];
+};
+
+Inverses MakeInverses() {
+  Inverses c;
+  BallArray q(1);
   for (slong n = 1; n < kMaxTerms; ++n) {
-    arb_one(q);
-    arb_div_ui(q, q, static_cast<ulong>(n), kPrec);
-    s.inverse[n] = FromArb(q);
-    arb_one(q);
-    arb_div_ui(q, q, static_cast<ulong>(n * (n + 1)), kPrec);
-    s.inverse_pair[n] = FromArb(q);
+    arb_one(q[0]);
+    arb_div_ui(q[0], q[0], static_cast<ulong>(n), kPrec);
+    c.inverse[n] = FromArb(q[0]);
+    arb_one(q[0]);
+    arb_div_ui(q[0], q[0], static_cast<ulong>(n * (n + 1)), kPrec);
+    c.inverse_pair[n] = FromArb(q[0]);
   }
-  s.ready = true;
+  return c;
+}
+
+const Inverses& TheInverses() {
+  static const Inverses inverses = MakeInverses();
+  return inverses;
 }
 
 // Coefficients of cos(t + s) in s: cos t, -sin t, then k_{i+2} = -k_i / ((i+1)(i+2)).
-void ForcingSeries(arb_srcptr t, slong order, FastSeries& s) {
+void ForcingSeries(arb_srcptr t, slong order, const Inverses& c, FastSeries& s) {
   arb_sin_cos(s.tmp[1], s.tmp[0], t, kPrec);
   s.forcing[0] = FromArb(s.tmp[0]);
   s.forcing[1] = Neg(FromArb(s.tmp[1]));
   for (slong i = 0; i + 2 <= order; ++i) {
-    s.forcing[i + 2] = Neg(Mul(s.forcing[i], s.inverse_pair[i + 1]));
+    s.forcing[i + 2] = Neg(Mul(s.forcing[i], c.inverse_pair[i + 1]));
   }
 }
 
 // Coefficient i >= 1 of sin x and cos x from i x_i = v_{i-1} (exact):
 //   (sin x)_i = (1/i) sum_{j<i} v_j (cos x)_{i-1-j},  (cos x)_i = -(1/i) sum_{j<i} v_j (sin x)_{i-1-j}.
-void SineCosineTerm(FastSeries& s, slong i) {
+void SineCosineTerm(FastSeries& s, slong i, const FastBall& inverse) {
   const int n = static_cast<int>(i);
-  s.sin_x[i] = Mul(Convolution(s.v, s.cos_x, n - 1, n), s.inverse[i]);
-  s.cos_x[i] = Neg(Mul(Convolution(s.v, s.sin_x, n - 1, n), s.inverse[i]));
+  s.sin_x[i] = Mul(Convolution(s.v, s.cos_x, n - 1, n), inverse);
+  s.cos_x[i] = Neg(Mul(Convolution(s.v, s.sin_x, n - 1, n), inverse));
 }
 
 // d(sin x)/dz = cos x dx/dz and d(cos x)/dz = -sin x dx/dz as series in t.
@@ -65,11 +76,11 @@ void FastSolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_s
                         slong order, bool with_gradient, FastSeries& s, Coefficients which) {
   const bool sine = eq.restoring() == Restoring::kSine;
   const int gradients = eq.gradients();
-  if (!s.ready) FillConstants(s);
+  const Inverses& c = TheInverses();
   const FastBall damping = FromArb(eq.damping(which));
   const bool unit_forcing = arb_is_one(eq.forcing(which));
   const FastBall amplitude = FromArb(eq.forcing(which));
-  ForcingSeries(t, order, s);
+  ForcingSeries(t, order, c, s);
   s.x[0] = FromArb(x0);
   s.v[0] = FromArb(v0);
   if (sine) {
@@ -79,11 +90,11 @@ void FastSolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_s
   }
   if (with_gradient) SeedGradient(s, gradients);
   for (slong i = 0; i < order; ++i) {
-    if (sine && i > 0) SineCosineTerm(s, i);
+    if (sine && i > 0) SineCosineTerm(s, i, c.inverse[i]);
     const FastBall& g = sine ? s.sin_x[i] : s.x[i];
     s.v[i + 1] =
-        Mul(Acceleration(damping, amplitude, unit_forcing, s.v[i], g, s.forcing[i]), s.inverse[i + 1]);
-    s.x[i + 1] = Mul(s.v[i], s.inverse[i + 1]);
+        Mul(Acceleration(damping, amplitude, unit_forcing, s.v[i], g, s.forcing[i]), c.inverse[i + 1]);
+    s.x[i + 1] = Mul(s.v[i], c.inverse[i + 1]);
     if (!with_gradient) continue;
     for (int z = 0; z < gradients; ++z) {
       const slong o = z * kMaxTerms;
@@ -94,8 +105,8 @@ void FastSolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_s
       FastBall force = Neg(Add(Mul(damping, s.dv[o + i]), dg));
       if (z == kDim) force = Sub(force, s.v[i]);
       if (z == kDim + 1) force = Add(force, s.forcing[i]);
-      s.dv[o + i + 1] = Mul(force, s.inverse[i + 1]);
-      s.dx[o + i + 1] = Mul(s.dv[o + i], s.inverse[i + 1]);
+      s.dv[o + i + 1] = Mul(force, c.inverse[i + 1]);
+      s.dx[o + i + 1] = Mul(s.dv[o + i], c.inverse[i + 1]);
     }
   }
 }

@@ -17,9 +17,6 @@ struct FastSeries {
   FastBall dx[kGradients * kMaxTerms], dv[kGradients * kMaxTerms];
   FastBall sin_x[kMaxTerms], cos_x[kMaxTerms], forcing[kMaxTerms];
   FastBall dsin_x[kGradients * kMaxTerms], dcos_x[kGradients * kMaxTerms];
-  // Enclosures of 1/n and of 1/(n (n + 1)) for n < kMaxTerms (index n), once `ready`.
-  FastBall inverse[kMaxTerms], inverse_pair[kMaxTerms];
-  bool ready = false;
   BallArray tmp{2};
 };
 

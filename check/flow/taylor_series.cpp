@@ -110,6 +110,7 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
 void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_srcptr t,
                         arb_srcptr x0, arb_srcptr v0, slong order, bool with_gradient, Series& s,
                         Coefficients which) {
+  s.in_doubles = settings.series_in_doubles;
   if (!settings.series_in_doubles) {
     SolutionSeries(eq, t, x0, v0, order, with_gradient, s, settings.precision, which);
     return;

@@ -27,8 +27,14 @@ struct Series {
   // filled for the precision `inverse_prec`.
   BallArray inverse{kMaxTerms};
   slong inverse_prec = 0;
-  // The same series in balls of doubles, before their conversion to the arrays above.
+  // The same series in balls of doubles, before their conversion to the arrays above; when
+  // `in_doubles`, the polynomials of the step are evaluated on them.
   FastSeries fast;
+  bool in_doubles = false;
+  const FastBall* fast_coefficients(int component) const { return component == 0 ? fast.x : fast.v; }
+  const FastBall* fast_gradient(int component, int z) const {
+    return (component == 0 ? fast.dx : fast.dv) + z * kMaxTerms;
+  }
 
   arb_srcptr coefficient(int component, slong i) const { return component == 0 ? x[i] : v[i]; }
   arb_srcptr gradient(int component, int z, slong i) const {

@@ -49,6 +49,12 @@ class Exact {
     mpfr_mul(a_, a_, b_, MPFR_RNDN);
     mpfr_add(v_, v_, a_, MPFR_RNDN);
   }
+  // value = value * (h.mid + sh h.rad) + (a.mid + sa a.rad): one Horner step.
+  void HornerStep(const FastBall& h, int sh, const FastBall& a, int sa) {
+    Corner(a_, h, sh);
+    mpfr_mul(v_, v_, a_, MPFR_RNDN);
+    AddCorner(a, sa);
+  }
   // |value - ball.mid| <= ball.rad, decided exactly.
   bool In(const FastBall& ball) {
     mpfr_sub_d(a_, v_, ball.mid, MPFR_RNDN);
@@ -183,6 +189,46 @@ TEST(FastBall, ConvolutionHoldsTheExactSums) {
       const FastBall r = Convolution(a.data(), b.data(), k.n - 1, k.n);
       ASSERT_TRUE(IsFinite(r)) << k.what;
       for (int flip : {1, -1, 0}) EXPECT_TRUE(ConvolutionHolds(a, b, flip, r)) << k.what << " " << trial;
+    }
+  }
+}
+
+TEST(FastBall, HullWithZeroHoldsTheBallAndZero) {
+  const FastBall cases[] = {{3.0, 1.0},          {-3.0, 1.0},        {0.5, 2.0},
+                            {1.0 / 3, 0},        {-0.1, 1e-17},      {0x3p-1074, 0x1p-1074},
+                            {0x1.fffffffffffffp-1022, 0}, {0x1p1000, 0x1p999}, {-0.0, 0},
+                            {1.0, 0x1p-60},      {-1.0, 0x1p-60}};
+  for (const FastBall& a : cases) {
+    const FastBall r = HullWithZero(a);
+    ASSERT_TRUE(IsFinite(r)) << a.mid;
+    Exact zero;
+    EXPECT_TRUE(zero.In(r)) << a.mid << " " << a.rad;
+    for (int s = -1; s <= 1; s += 2) {
+      Exact corner;
+      corner.AddCorner(a, s);
+      EXPECT_TRUE(corner.In(r)) << a.mid << " " << a.rad << " corner " << s;
+    }
+    EXPECT_LE(r.rad, (std::fabs(a.mid) + a.rad) * (1 + 1e-12) + 1e-290) << a.mid;
+  }
+}
+
+// Horner's value holds the polynomial at every corner of the coefficients and the step.
+TEST(FastBall, HornerHoldsThePolynomialAtCorners) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> sign(-1, 1);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int order = 1 + trial % 14;
+    std::vector<FastBall> a(order + 1);
+    for (FastBall& c : a) c = {std::ldexp(unit(rng), -(trial % 7)), trial % 3 == 0 ? 0.0 : 1e-9 * std::fabs(unit(rng))};
+    const FastBall h{0.1 * std::fabs(unit(rng)), trial % 2 == 0 ? 0.0 : 1e-6};
+    const FastBall r = Horner(a.data(), order, h);
+    for (int n = 0; n < 8; ++n) {
+      Exact e;
+      const int sh = sign(rng);
+      e.AddCorner(a[order], sign(rng));
+      for (int i = order - 1; i >= 0; --i) e.HornerStep(h, sh, a[i], sign(rng));
+      EXPECT_TRUE(e.In(r)) << trial;
     }
   }
 }
