@@ -1,5 +1,6 @@
 #include "check/flow/fast_ball.h"
 
+#include <cfloat>
 #include <limits>
 
 namespace check::flow {
@@ -8,6 +9,10 @@ FastBall FromArb(arb_srcptr x) {
   const double mid = arf_get_d(arb_midref(x), ARF_RND_NEAR);
   if (!std::isfinite(mid) || !arb_is_finite(x)) {
     return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+  }
+  // A midpoint of at most 53 bits in the normal range converts exactly.
+  if (arf_bits(arb_midref(x)) <= 53 && (mid == 0 || std::fabs(mid) >= DBL_MIN)) {
+    return {mid, mag_get_d(arb_radref(x))};
   }
   // Radius: x's own plus |mid(x) - mid|, both rounded up.
   arf_t error;

@@ -77,9 +77,9 @@ void FastSolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_s
   const bool sine = eq.restoring() == Restoring::kSine;
   const int gradients = eq.gradients();
   const Inverses& c = TheInverses();
-  const FastBall damping = FromArb(eq.damping(which));
+  const FastBall& damping = eq.fast_damping(which);
   const bool unit_forcing = arb_is_one(eq.forcing(which));
-  const FastBall amplitude = FromArb(eq.forcing(which));
+  const FastBall& amplitude = eq.fast_forcing(which);
   ForcingSeries(t, order, c, s);
   s.x[0] = FromArb(x0);
   s.v[0] = FromArb(v0);

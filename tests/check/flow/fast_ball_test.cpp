@@ -271,6 +271,19 @@ TEST(FastBall, ConversionsToAndFromArbAreOutward) {
     // Not vacuous: within a few roundings of the ball.
     EXPECT_LE(f.rad, 2 * mag_get_d(arb_radref(x[0])) + 0x1p-52 * std::fabs(f.mid) + 0x1p-999) << k.what;
   }
+  // Midpoints of 54 and 60 bits (exactly), and of 53 bits just below the normal range.
+  const slong extra_bits[] = {-53, -59};
+  for (slong e : extra_bits) {
+    arb_one(x[0]);
+    arb_mul_2exp_si(back[0], x[0], e);
+    arb_add(x[0], x[0], back[0], ARF_PREC_EXACT);
+    ToArb(back[0], FromArb(x[0]));
+    EXPECT_TRUE(arb_contains(back[0], x[0])) << "1 + 2^" << e;
+  }
+  arb_set_d(x[0], 1.0 + 0x1p-52);
+  arb_mul_2exp_si(x[0], x[0], -1030);
+  ToArb(back[0], FromArb(x[0]));
+  EXPECT_TRUE(arb_contains(back[0], x[0])) << "53 bits below the normal range";
   // A midpoint beyond the doubles, and a non-finite ball, do not convert.
   arb_one(x[0]);
   arb_mul_2exp_si(x[0], x[0], 1100);
