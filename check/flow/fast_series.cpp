@@ -5,11 +5,6 @@ namespace {
 
 constexpr slong kPrec = 64;
 
-// Enclosures of 1/n and of 1/(n (n + 1)) for 0 < n < kMaxTerms (index n), made once per process.
-struct Inverses {
-  FastBall inverse[kMaxTerms], inverse_pair[kMaxTerms];
-};
-
 Inverses MakeInverses() {
   Inverses c;
   BallArray q(1);
@@ -24,10 +19,14 @@ Inverses MakeInverses() {
   return c;
 }
 
+}  // namespace
+
 const Inverses& TheInverses() {
   static const Inverses inverses = MakeInverses();
   return inverses;
 }
+
+namespace {
 
 // Coefficients of cos(t + s) in s: cos t, -sin t, then k_{i+2} = -k_i / ((i+1)(i+2)).
 void ForcingSeries(arb_srcptr t, slong order, const Inverses& c, FastSeries& s) {

@@ -20,6 +20,12 @@ struct FastSeries {
   BallArray tmp{2};
 };
 
+// Enclosures of 1/n and of 1/(n (n + 1)) for 0 < n < kMaxTerms (index n), made once per process.
+struct Inverses {
+  FastBall inverse[kMaxTerms], inverse_pair[kMaxTerms];
+};
+const Inverses& TheInverses();
+
 // Coefficients 0..order (order < kMaxTerms) of the solution through (x0, v0) at time t, for the
 // parameters `which`, with gradients in eq.gradients() components when asked; the Arb inputs
 // are read at 64 bits. A coefficient that overflows is infinite or NaN.

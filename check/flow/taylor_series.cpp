@@ -48,6 +48,7 @@ void SeedGradient(const Series& s, int gradients, Series& out) {
 
 void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcptr v0, slong order,
                     bool with_gradient, Series& s, slong prec, Coefficients which) {
+  s.in_doubles = false;
   const bool sine = eq.restoring() == Restoring::kSine;
   const int gradients = eq.gradients();
   arb_srcptr damping = eq.damping(which);
@@ -110,23 +111,16 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
 void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_srcptr t,
                         arb_srcptr x0, arb_srcptr v0, slong order, bool with_gradient, Series& s,
                         Coefficients which) {
-  s.in_doubles = settings.series_in_doubles;
   if (!settings.series_in_doubles) {
     SolutionSeries(eq, t, x0, v0, order, with_gradient, s, settings.precision, which);
     return;
   }
+  s.in_doubles = true;
   FastSeries& f = s.fast;
   FastSolutionSeries(eq, t, x0, v0, order, with_gradient, f, which);
   for (slong i = 0; i <= order; ++i) {
     ToArb(s.x[i], f.x[i]);
     ToArb(s.v[i], f.v[i]);
-  }
-  if (!with_gradient) return;
-  for (int z = 0; z < eq.gradients(); ++z) {
-    for (slong i = z * kMaxTerms; i <= z * kMaxTerms + order; ++i) {
-      ToArb(s.dx[i], f.dx[i]);
-      ToArb(s.dv[i], f.dv[i]);
-    }
   }
 }
 

@@ -18,7 +18,7 @@ struct Series {
   BallArray x{kMaxTerms}, v{kMaxTerms};
   // Gradients: d(coefficient i)/d(component z) at index z * kMaxTerms + i; z < kDim the state,
   // z = kDim the damping, z = kDim + 1 the forcing.
-  BallArray dx{kGradients * kMaxTerms}, dv{kGradients * kMaxTerms};
+  mutable BallArray dx{kGradients * kMaxTerms}, dv{kGradients * kMaxTerms};
   // Work arrays: sin and cos of x (and their gradients), cos t.
   BallArray sin_x{kMaxTerms}, cos_x{kMaxTerms}, forcing{kMaxTerms};
   BallArray dsin_x{kGradients * kMaxTerms}, dcos_x{kGradients * kMaxTerms};
@@ -37,8 +37,13 @@ struct Series {
   }
 
   arb_srcptr coefficient(int component, slong i) const { return component == 0 ? x[i] : v[i]; }
+  // With the series in doubles the gradients are converted when read (the step reads them from
+  // `fast` directly).
   arb_srcptr gradient(int component, int z, slong i) const {
-    return component == 0 ? dx[z * kMaxTerms + i] : dv[z * kMaxTerms + i];
+    const slong at = z * kMaxTerms + i;
+    BallArray& g = component == 0 ? dx : dv;
+    if (in_doubles) ToArb(g[at], component == 0 ? fast.dx[at] : fast.dv[at]);
+    return g[at];
   }
 };
 
@@ -49,8 +54,8 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
                     Coefficients which = Coefficients::kOverBox);
 
 // The same, in the arithmetic the settings choose: balls of doubles (settings.series_in_doubles,
-// converted to the Arb arrays x, v, dx, dv; the work arrays are not filled) or Arb at
-// settings.precision.
+// the values converted to the Arb arrays x, v, the gradients when read; the work arrays are not
+// filled) or Arb at settings.precision.
 void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_srcptr t,
                         arb_srcptr x0, arb_srcptr v0, slong order, bool with_gradient, Series& out,
                         Coefficients which = Coefficients::kOverBox);

@@ -245,6 +245,13 @@ TEST(FastBall, OverflowMakesTheResultUnusable) {
     ToArb(out[0], r);
     EXPECT_FALSE(arb_is_finite(out[0]));
   }
+  // A finite midpoint with a NaN or infinite radius, and the reverse.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const FastBall& r : {FastBall{1.0, nan}, FastBall{1.0, inf}, FastBall{nan, 0.0}, FastBall{-inf, 1.0}}) {
+    ToArb(out[0], r);
+    EXPECT_FALSE(arb_is_finite(out[0]));
+  }
 }
 
 TEST(FastBall, ConversionsToAndFromArbAreOutward) {

@@ -5,13 +5,16 @@
 
 #include <arb.h>
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <array>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "check/flow/oscillator.h"
+#include "check/flow/settings.h"
 #include "check/flow/taylor_series.h"
 
 namespace check::flow {
@@ -144,6 +147,63 @@ TEST_P(FastSeriesTest, PointCoefficientsAreNarrow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FastSeriesTest, ::testing::ValuesIn(kCases));
+
+// Through the Series of the step: values and gradients (converted when read) hold the Arb
+// series at the centre, and a later Arb series in the same buffers is read as itself.
+TEST(FastSeries, StepSeriesReadsTheLastSeriesComputed) {
+  BallArray t(1), x(1), v(1), damping(1), forcing(1);
+  arb_set_d(t[0], 0.7);
+  arb_set_d(x[0], 2.4);
+  mag_set_d(arb_radref(x[0]), 1e-3);
+  arb_set_d(v[0], -0.2);
+  arb_set_d(damping[0], 0.1);
+  arb_set_d(forcing[0], 1.0);
+  mag_set_d(arb_radref(forcing[0]), 1e-3);
+  const Oscillator eq(Restoring::kSine, damping[0], forcing[0], true, 64);
+  const Oscillator at_centre(Restoring::kSine, damping[0], eq.forcing(Coefficients::kAtCentre), true,
+                             kRef);
+  FlowSettings settings = DefaultFlowSettings();
+  Series step, ref;
+  SolutionSeriesWith(settings, eq, t[0], x[0], v[0], 12, true, step);
+  arb_set_d(x[0], 2.4);
+  SolutionSeries(at_centre, t[0], x[0], v[0], 12, true, ref, kRef);
+  for (slong i = 0; i <= 12; ++i) {
+    for (int c = 0; c < kDim; ++c) {
+      EXPECT_TRUE(arb_contains(step.coefficient(c, i), ref.coefficient(c, i))) << c << " " << i;
+      for (int z = 0; z < kGradients; ++z) {
+        EXPECT_TRUE(arb_contains(step.gradient(c, z, i), ref.gradient(c, z, i))) << c << z << i;
+      }
+    }
+  }
+  arb_set_d(x[0], -1.0);
+  SolutionSeries(at_centre, t[0], x[0], v[0], 12, true, step, kRef);
+  SolutionSeries(at_centre, t[0], x[0], v[0], 12, true, ref, kRef);
+  for (int z = 0; z < kGradients; ++z) {
+    EXPECT_TRUE(arb_equal(step.gradient(1, z, 12), ref.gradient(1, z, 12))) << z;
+  }
+}
+
+// The constants 1/n and 1/(n (n + 1)) hold the exact quotients (decided in MPFR).
+TEST(FastSeries, InversesHoldTheExactQuotients) {
+  mpfr_t q, d;
+  mpfr_init2(q, 256);
+  mpfr_init2(d, 256);
+  const Inverses& c = TheInverses();
+  for (long n = 1; n < kMaxTerms; ++n) {
+    const std::pair<long, FastBall> pairs[] = {{n, c.inverse[n]}, {n * (n + 1), c.inverse_pair[n]}};
+    for (const auto& [den, ball] : pairs) {
+      mpfr_set_ui(q, 1, MPFR_RNDN);
+      mpfr_div_ui(q, q, static_cast<unsigned long>(den), MPFR_RNDN);
+      // |1/den - mid| <= rad with 1/den rounded to 256 bits (its error is far below the radius).
+      mpfr_sub_d(d, q, ball.mid, MPFR_RNDN);
+      mpfr_abs(d, d, MPFR_RNDN);
+      EXPECT_TRUE(mpfr_zero_p(d) || mpfr_cmp_d(d, ball.rad) < 0) << "1/" << den;
+      EXPECT_LT(ball.rad, 1e-15 / static_cast<double>(den)) << "1/" << den;
+    }
+  }
+  mpfr_clear(q);
+  mpfr_clear(d);
+}
 
 // A start whose series overflows gives non-finite coefficients, which convert to unusable balls.
 TEST(FastSeries, OverflowGivesUnusableCoefficients) {
