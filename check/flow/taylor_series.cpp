@@ -116,12 +116,7 @@ void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_
     return;
   }
   s.in_doubles = true;
-  FastSeries& f = s.fast;
-  FastSolutionSeries(eq, t, x0, v0, order, with_gradient, f, which);
-  for (slong i = 0; i <= order; ++i) {
-    ToArb(s.x[i], f.x[i]);
-    ToArb(s.v[i], f.v[i]);
-  }
+  FastSolutionSeries(eq, t, x0, v0, order, with_gradient, s.fast, which);
 }
 
 }  // namespace check::flow

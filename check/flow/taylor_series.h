@@ -15,7 +15,7 @@ namespace check::flow {
 
 struct Series {
   // Values: coefficient i at index i.
-  BallArray x{kMaxTerms}, v{kMaxTerms};
+  mutable BallArray x{kMaxTerms}, v{kMaxTerms};
   // Gradients: d(coefficient i)/d(component z) at index z * kMaxTerms + i; z < kDim the state,
   // z = kDim the damping, z = kDim + 1 the forcing.
   mutable BallArray dx{kGradients * kMaxTerms}, dv{kGradients * kMaxTerms};
@@ -36,9 +36,13 @@ struct Series {
     return (component == 0 ? fast.dx : fast.dv) + z * kMaxTerms;
   }
 
-  arb_srcptr coefficient(int component, slong i) const { return component == 0 ? x[i] : v[i]; }
-  // With the series in doubles the gradients are converted when read (the step reads them from
-  // `fast` directly).
+  // With the series in doubles the coefficients and gradients are converted when read (the step
+  // reads most of them from `fast` directly).
+  arb_srcptr coefficient(int component, slong i) const {
+    BallArray& c = component == 0 ? x : v;
+    if (in_doubles) ToArb(c[i], component == 0 ? fast.x[i] : fast.v[i]);
+    return c[i];
+  }
   arb_srcptr gradient(int component, int z, slong i) const {
     const slong at = z * kMaxTerms + i;
     BallArray& g = component == 0 ? dx : dv;
@@ -53,9 +57,9 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
                     bool with_gradient, Series& out, slong prec,
                     Coefficients which = Coefficients::kOverBox);
 
-// The same, in the arithmetic the settings choose: balls of doubles (settings.series_in_doubles,
-// the values converted to the Arb arrays x, v, the gradients when read; the work arrays are not
-// filled) or Arb at settings.precision.
+// The same, in the arithmetic the settings choose: balls of doubles (settings.series_in_doubles;
+// coefficients and gradients are converted to Arb when read, the work arrays are not filled) or
+// Arb at settings.precision.
 void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_srcptr t,
                         arb_srcptr x0, arb_srcptr v0, slong order, bool with_gradient, Series& out,
                         Coefficients which = Coefficients::kOverBox);

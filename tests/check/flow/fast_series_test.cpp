@@ -178,6 +178,7 @@ TEST(FastSeries, StepSeriesReadsTheLastSeriesComputed) {
   arb_set_d(x[0], -1.0);
   SolutionSeries(at_centre, t[0], x[0], v[0], 12, true, step, kRef);
   SolutionSeries(at_centre, t[0], x[0], v[0], 12, true, ref, kRef);
+  EXPECT_TRUE(arb_equal(step.coefficient(0, 12), ref.coefficient(0, 12)));
   for (int z = 0; z < kGradients; ++z) {
     EXPECT_TRUE(arb_equal(step.gradient(1, z, 12), ref.gradient(1, z, 12))) << z;
   }
