@@ -64,7 +64,8 @@ bool APrioriEnclosure(const Oscillator& eq, const FlowSettings& settings, const 
   }
   bool found = false;
   for (int attempt = 0; attempt < settings.enclosure_tries && !found; ++attempt) {
-    SolutionSeriesWith(settings, eq, window.times[0], candidate[0], candidate[1], p + 1, false, scratch);
+    SolutionSeriesWith(settings, eq, window.times[0], candidate[0], candidate[1], p + 1, false,
+                       scratch);
     found = true;
     for (int c = 0; c < kDim; ++c) {
       arb_set(top[c], scratch.coefficient(c, p + 1));

@@ -39,7 +39,8 @@ void ForcingSeries(arb_srcptr t, slong order, const Inverses& c, FastSeries& s) 
 }
 
 // Coefficient i >= 1 of sin x and cos x from i x_i = v_{i-1} (exact):
-//   (sin x)_i = (1/i) sum_{j<i} v_j (cos x)_{i-1-j},  (cos x)_i = -(1/i) sum_{j<i} v_j (sin x)_{i-1-j}.
+//   (sin x)_i = (1/i) sum_{j<i} v_j (cos x)_{i-1-j},
+//   (cos x)_i = -(1/i) sum_{j<i} v_j (sin x)_{i-1-j}.
 void SineCosineTerm(FastSeries& s, slong i, const FastBall& inverse) {
   const int n = static_cast<int>(i);
   s.sin_x[i] = Mul(Convolution(s.v, s.cos_x, n - 1, n), inverse);
@@ -91,8 +92,8 @@ void FastSolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_s
   for (slong i = 0; i < order; ++i) {
     if (sine && i > 0) SineCosineTerm(s, i, c.inverse[i]);
     const FastBall& g = sine ? s.sin_x[i] : s.x[i];
-    s.v[i + 1] =
-        Mul(Acceleration(damping, amplitude, unit_forcing, s.v[i], g, s.forcing[i]), c.inverse[i + 1]);
+    const FastBall force = Acceleration(damping, amplitude, unit_forcing, s.v[i], g, s.forcing[i]);
+    s.v[i + 1] = Mul(force, c.inverse[i + 1]);
     s.x[i + 1] = Mul(s.v[i], c.inverse[i + 1]);
     if (!with_gradient) continue;
     for (int z = 0; z < gradients; ++z) {

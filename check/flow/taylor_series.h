@@ -31,7 +31,9 @@ struct Series {
   // `in_doubles`, the polynomials of the step are evaluated on them.
   FastSeries fast;
   bool in_doubles = false;
-  const FastBall* fast_coefficients(int component) const { return component == 0 ? fast.x : fast.v; }
+  const FastBall* fast_coefficients(int component) const {
+    return component == 0 ? fast.x : fast.v;
+  }
   const FastBall* fast_gradient(int component, int z) const {
     return (component == 0 ? fast.dx : fast.dv) + z * kMaxTerms;
   }

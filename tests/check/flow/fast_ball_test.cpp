@@ -3,8 +3,6 @@
 // inputs; overflow makes the result unusable; conversions to and from Arb are outward.
 #include "check/flow/fast_ball.h"
 
-#include "check/flow/balls.h"
-
 #include <arb.h>
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -13,6 +11,8 @@
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "check/flow/balls.h"
 
 namespace check::flow {
 namespace {
@@ -129,8 +129,10 @@ TEST(FastBall, RandomOperationsHoldTheCornerWhereTheRadiusIsReached) {
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> scale(-40, 40);
   for (int n = 0; n < 3000; ++n) {
-    const FastBall a{std::ldexp(unit(rng), scale(rng)), std::ldexp(std::fabs(unit(rng)), scale(rng) - 40)};
-    const FastBall b{std::ldexp(unit(rng), scale(rng)), n % 3 == 0 ? 0.0 : std::ldexp(std::fabs(unit(rng)), scale(rng) - 40)};
+    const FastBall a{std::ldexp(unit(rng), scale(rng)),
+                     std::ldexp(std::fabs(unit(rng)), scale(rng) - 40)};
+    const FastBall b{std::ldexp(unit(rng), scale(rng)),
+                     n % 3 == 0 ? 0.0 : std::ldexp(std::fabs(unit(rng)), scale(rng) - 40)};
     for (Op op : {Op::kAdd, Op::kSub, Op::kMul}) {
       const FastBall r = Apply(op, a, b);
       // The product's deviation is largest where the signs follow the other factor's midpoint.
@@ -140,8 +142,9 @@ TEST(FastBall, RandomOperationsHoldTheCornerWhereTheRadiusIsReached) {
       EXPECT_TRUE(HoldsCorner(op, a, b, -sa, -sb, r)) << n;
       EXPECT_TRUE(HoldsCorner(op, a, b, 0, 0, r)) << n;
       // Not much wider than the exact radius.
-      const double exact_rad = op == Op::kMul ? std::fabs(a.mid) * b.rad + a.rad * (std::fabs(b.mid) + b.rad)
-                                              : a.rad + b.rad;
+      const double exact_rad = op == Op::kMul
+                                   ? std::fabs(a.mid) * b.rad + a.rad * (std::fabs(b.mid) + b.rad)
+                                   : a.rad + b.rad;
       EXPECT_LE(r.rad, exact_rad * (1 + 1e-11) + 3e-16 * std::fabs(r.mid)) << n;
     }
   }
@@ -169,10 +172,11 @@ TEST(FastBall, ConvolutionHoldsTheExactSums) {
     int spread;     // exponent range of the inputs
     int shift;      // exponent added to every input (products below the normal range)
   };
-  const Case cases[] = {{"points of one scale", 13, 0, 0, 0},   {"points of many scales", 40, 0, 30, 0},
-                        {"narrow balls", 13, 1e-12, 4, 0},      {"wide balls", 25, 1e-2, 10, 0},
-                        {"one term", 1, 1e-8, 0, 0},            {"cancelling points", 2, 0, 0, 0},
-                        {"subnormal products", 8, 0, 0, -535}};
+  const Case cases[] = {
+      {"points of one scale", 13, 0, 0, 0}, {"points of many scales", 40, 0, 30, 0},
+      {"narrow balls", 13, 1e-12, 4, 0},    {"wide balls", 25, 1e-2, 10, 0},
+      {"one term", 1, 1e-8, 0, 0},          {"cancelling points", 2, 0, 0, 0},
+      {"subnormal products", 8, 0, 0, -535}};
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> unit(-1, 1);
   for (const Case& k : cases) {
@@ -188,16 +192,24 @@ TEST(FastBall, ConvolutionHoldsTheExactSums) {
       if (k.n == 2 && k.radius == 0) b[0].mid = -a[0].mid * b[1].mid / a[1].mid;
       const FastBall r = Convolution(a.data(), b.data(), k.n - 1, k.n);
       ASSERT_TRUE(IsFinite(r)) << k.what;
-      for (int flip : {1, -1, 0}) EXPECT_TRUE(ConvolutionHolds(a, b, flip, r)) << k.what << " " << trial;
+      for (int flip : {1, -1, 0})
+        EXPECT_TRUE(ConvolutionHolds(a, b, flip, r)) << k.what << " " << trial;
     }
   }
 }
 
 TEST(FastBall, HullWithZeroHoldsTheBallAndZero) {
-  const FastBall cases[] = {{3.0, 1.0},          {-3.0, 1.0},        {0.5, 2.0},
-                            {1.0 / 3, 0},        {-0.1, 1e-17},      {0x3p-1074, 0x1p-1074},
-                            {0x1.fffffffffffffp-1022, 0}, {0x1p1000, 0x1p999}, {-0.0, 0},
-                            {1.0, 0x1p-60},      {-1.0, 0x1p-60}};
+  const FastBall cases[] = {{3.0, 1.0},
+                            {-3.0, 1.0},
+                            {0.5, 2.0},
+                            {1.0 / 3, 0},
+                            {-0.1, 1e-17},
+                            {0x3p-1074, 0x1p-1074},
+                            {0x1.fffffffffffffp-1022, 0},
+                            {0x1p1000, 0x1p999},
+                            {-0.0, 0},
+                            {1.0, 0x1p-60},
+                            {-1.0, 0x1p-60}};
   for (const FastBall& a : cases) {
     const FastBall r = HullWithZero(a);
     ASSERT_TRUE(IsFinite(r)) << a.mid;
@@ -220,7 +232,8 @@ TEST(FastBall, HornerHoldsThePolynomialAtCorners) {
   for (int trial = 0; trial < 300; ++trial) {
     const int order = 1 + trial % 14;
     std::vector<FastBall> a(order + 1);
-    for (FastBall& c : a) c = {std::ldexp(unit(rng), -(trial % 7)), trial % 3 == 0 ? 0.0 : 1e-9 * std::fabs(unit(rng))};
+    for (FastBall& c : a)
+      c = {std::ldexp(unit(rng), -(trial % 7)), trial % 3 == 0 ? 0.0 : 1e-9 * std::fabs(unit(rng))};
     const FastBall h{0.1 * std::fabs(unit(rng)), trial % 2 == 0 ? 0.0 : 1e-6};
     const FastBall r = Horner(a.data(), order, h);
     for (int n = 0; n < 8; ++n) {
@@ -235,10 +248,11 @@ TEST(FastBall, HornerHoldsThePolynomialAtCorners) {
 
 TEST(FastBall, OverflowMakesTheResultUnusable) {
   const double big = 0x1p1000;
-  const FastBall cases[] = {Mul({big, 0}, {big, 0}), Add({0x1.fffffffffffffp1023, 0}, {0x1p1000, 0}),
-                            Mul({1.0, big}, {1.0, big}), Mul({std::numeric_limits<double>::infinity(), 0}, {0.0, 0}),
-                            Convolution(std::vector<FastBall>{{big, 0}, {1, 0}}.data(),
-                                        std::vector<FastBall>{{1, 0}, {big, 0}}.data(), 1, 2)};
+  const FastBall cases[] = {
+      Mul({big, 0}, {big, 0}), Add({0x1.fffffffffffffp1023, 0}, {0x1p1000, 0}),
+      Mul({1.0, big}, {1.0, big}), Mul({std::numeric_limits<double>::infinity(), 0}, {0.0, 0}),
+      Convolution(std::vector<FastBall>{{big, 0}, {1, 0}}.data(),
+                  std::vector<FastBall>{{1, 0}, {big, 0}}.data(), 1, 2)};
   BallArray out(1);
   for (const FastBall& r : cases) {
     EXPECT_FALSE(IsFinite(r));
@@ -248,7 +262,8 @@ TEST(FastBall, OverflowMakesTheResultUnusable) {
   // A finite midpoint with a NaN or infinite radius, and the reverse.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (const FastBall& r : {FastBall{1.0, nan}, FastBall{1.0, inf}, FastBall{nan, 0.0}, FastBall{-inf, 1.0}}) {
+  for (const FastBall& r :
+       {FastBall{1.0, nan}, FastBall{1.0, inf}, FastBall{nan, 0.0}, FastBall{-inf, 1.0}}) {
     ToArb(out[0], r);
     EXPECT_FALSE(arb_is_finite(out[0]));
   }
@@ -261,12 +276,13 @@ TEST(FastBall, ConversionsToAndFromArbAreOutward) {
     const char* mid;
     int rad_exponent;  // radius 2^e, or none below -2000
   };
-  const Case cases[] = {{"a third, exact midpoint", "0.33333333333333333333333333333333333333", -3000},
-                        {"a third with a radius", "0.33333333333333333333333333333333333333", -40},
-                        {"negative, tiny radius", "-2.718281828459045235360287471352662497757", -1070},
-                        {"below the subnormals", "1e-330", -3000},
-                        {"a subnormal", "3e-320", -1100},
-                        {"zero with a radius", "0", -20}};
+  const Case cases[] = {
+      {"a third, exact midpoint", "0.33333333333333333333333333333333333333", -3000},
+      {"a third with a radius", "0.33333333333333333333333333333333333333", -40},
+      {"negative, tiny radius", "-2.718281828459045235360287471352662497757", -1070},
+      {"below the subnormals", "1e-330", -3000},
+      {"a subnormal", "3e-320", -1100},
+      {"zero with a radius", "0", -20}};
   for (const Case& k : cases) {
     arb_set_str(x[0], k.mid, 256);
     arb_get_mid_arb(x[0], x[0]);
@@ -276,7 +292,8 @@ TEST(FastBall, ConversionsToAndFromArbAreOutward) {
     ToArb(back[0], f);
     EXPECT_TRUE(arb_contains(back[0], x[0])) << k.what;
     // Not vacuous: within a few roundings of the ball.
-    EXPECT_LE(f.rad, 2 * mag_get_d(arb_radref(x[0])) + 0x1p-52 * std::fabs(f.mid) + 0x1p-999) << k.what;
+    EXPECT_LE(f.rad, 2 * mag_get_d(arb_radref(x[0])) + 0x1p-52 * std::fabs(f.mid) + 0x1p-999)
+        << k.what;
   }
   // Midpoints of 54 and 60 bits (exactly), and of 53 bits just below the normal range.
   const slong extra_bits[] = {-53, -59};

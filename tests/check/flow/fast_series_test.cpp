@@ -33,15 +33,15 @@ struct SeriesCase {
 
 constexpr Restoring kSin = Restoring::kSine, kLin = Restoring::kLinear;
 const SeriesCase kCases[] = {
-    {kSin, 0.0, 0, 2.4, 0, -0.2, 0, 0.1, 0.1, 1, 1, false, 12},              // a point
-    {kSin, 1.3, 0, -3.0, 0, 0.75, 0, 0.1, 0.1, 1, 1, false, 38},             // long series
-    {kSin, 2.0, 1e-3, 1.0, 1e-3, -0.5, 1e-3, 0.1, 0.1, 1, 1, false, 13},     // a box
-    {kSin, 4.0, 0.1, 0.5, 2e-2, 1.8, 1e-2, 0.1, 0.1, 1, 1, false, 13},       // a priori sized
-    {kSin, 0.7, 0, 2.4, 5e-4, -0.2, 5e-4, 0.1, 0.105, 1.01, 1.02, true, 12},  // parameter cell
-    {kSin, 5.9, 0, 3.1, 0, 0.0, 0, 0.099, 0.101, 0.99, 1.01, true, 16},      // parameters only
+    {kSin, 0.0, 0, 2.4, 0, -0.2, 0, 0.1, 0.1, 1, 1, false, 12},                 // a point
+    {kSin, 1.3, 0, -3.0, 0, 0.75, 0, 0.1, 0.1, 1, 1, false, 38},                // long series
+    {kSin, 2.0, 1e-3, 1.0, 1e-3, -0.5, 1e-3, 0.1, 0.1, 1, 1, false, 13},        // a box
+    {kSin, 4.0, 0.1, 0.5, 2e-2, 1.8, 1e-2, 0.1, 0.1, 1, 1, false, 13},          // a priori sized
+    {kSin, 0.7, 0, 2.4, 5e-4, -0.2, 5e-4, 0.1, 0.105, 1.01, 1.02, true, 12},    // parameter cell
+    {kSin, 5.9, 0, 3.1, 0, 0.0, 0, 0.099, 0.101, 0.99, 1.01, true, 16},         // parameters only
     {kSin, 3.0, 1e-4, -1.0, 1e-6, 2.0, 1e-6, 0.2, 0.2, 0.75, 0.75, false, 12},  // A != 1
-    {kLin, 0.4, 0, 0.8, 1e-3, -1.1, 1e-3, 0.1, 0.1, 1, 1, false, 20},        // linear equation
-    {kLin, 1.0, 0, 0.8, 0, -1.1, 0, 0.05, 0.15, 0.9, 1.1, true, 12},         // linear, parameters
+    {kLin, 0.4, 0, 0.8, 1e-3, -1.1, 1e-3, 0.1, 0.1, 1, 1, false, 20},           // linear equation
+    {kLin, 1.0, 0, 0.8, 0, -1.1, 0, 0.05, 0.15, 0.9, 1.1, true, 12},  // linear, parameters
 };
 
 void Ball(arb_ptr out, double mid, double rad) {
@@ -96,7 +96,8 @@ TEST_P(FastSeriesTest, CoefficientsHoldTheArbCoefficientsOfEveryPoint) {
   }
   std::mt19937_64 rng(k.order);
   std::uniform_real_distribution<double> unit(-1, 1);
-  for (int n = 0; n < 8; ++n) points.push_back({unit(rng), unit(rng), unit(rng), unit(rng), unit(rng)});
+  for (int n = 0; n < 8; ++n)
+    points.push_back({unit(rng), unit(rng), unit(rng), unit(rng), unit(rng)});
 
   Series ref;
   for (const auto& f : points) {
@@ -131,7 +132,7 @@ TEST_P(FastSeriesTest, PointCoefficientsAreNarrow) {
   FastSeries fast;
   FastSolutionSeries(eq, t_[0], x_[0], v_[0], k.order, false, fast, Coefficients::kAtCentre);
   const Oscillator at(k.restoring, eq.damping(Coefficients::kAtCentre),
-                     eq.forcing(Coefficients::kAtCentre), false, kRef);
+                      eq.forcing(Coefficients::kAtCentre), false, kRef);
   Series ref, arb64;
   SolutionSeries(at, t_[0], x_[0], v_[0], k.order, false, ref, kRef);
   SolutionSeries(at, t_[0], x_[0], v_[0], k.order, false, arb64, 53);
@@ -160,8 +161,8 @@ TEST(FastSeries, StepSeriesReadsTheLastSeriesComputed) {
   arb_set_d(forcing[0], 1.0);
   mag_set_d(arb_radref(forcing[0]), 1e-3);
   const Oscillator eq(Restoring::kSine, damping[0], forcing[0], true, 64);
-  const Oscillator at_centre(Restoring::kSine, damping[0], eq.forcing(Coefficients::kAtCentre), true,
-                             kRef);
+  const Oscillator at_centre(Restoring::kSine, damping[0], eq.forcing(Coefficients::kAtCentre),
+                             true, kRef);
   FlowSettings settings = DefaultFlowSettings();
   Series step, ref;
   SolutionSeriesWith(settings, eq, t[0], x[0], v[0], 12, true, step);
