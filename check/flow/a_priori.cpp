@@ -31,6 +31,14 @@ void HullWithZero(arb_ptr x, slong prec) {
 
 void RangeOverStep(arb_ptr out, const Series& series, int component, slong order, arb_srcptr h_up,
                    slong prec) {
+  if (series.in_doubles) {
+    const FastBall* a = series.fast_coefficients(component);
+    const FastBall h = FromArb(h_up);
+    FastBall r = a[order];
+    for (slong i = order - 1; i >= 0; --i) r = Add(HullWithZero(Mul(r, h)), a[i]);
+    ToArb(out, r);
+    return;
+  }
   arb_set(out, series.coefficient(component, order));
   for (slong i = order - 1; i >= 0; --i) {
     arb_mul(out, out, h_up, prec);
@@ -56,7 +64,8 @@ bool APrioriEnclosure(const Oscillator& eq, const FlowSettings& settings, const 
   }
   bool found = false;
   for (int attempt = 0; attempt < settings.enclosure_tries && !found; ++attempt) {
-    SolutionSeries(eq, window.times[0], candidate[0], candidate[1], p + 1, false, scratch, prec);
+    SolutionSeriesWith(settings, eq, window.times[0], candidate[0], candidate[1], p + 1, false,
+                       scratch);
     found = true;
     for (int c = 0; c < kDim; ++c) {
       arb_set(top[c], scratch.coefficient(c, p + 1));

@@ -5,6 +5,7 @@
 #include <arb.h>
 
 #include "check/flow/balls.h"
+#include "check/flow/fast_ball.h"
 
 namespace check::flow {
 
@@ -50,6 +51,13 @@ class Oscillator {
     return which == Coefficients::kAtCentre && tracked_ ? forcing_mid_[0] : forcing_[0];
   }
   arb_srcptr period() const { return two_pi_[0]; }
+  // The same parameters as balls of doubles (converted outward once).
+  const FastBall& fast_damping(Coefficients which = Coefficients::kOverBox) const {
+    return fast_[which == Coefficients::kAtCentre && tracked_ ? 1 : 0];
+  }
+  const FastBall& fast_forcing(Coefficients which = Coefficients::kOverBox) const {
+    return fast_[which == Coefficients::kAtCentre && tracked_ ? 3 : 2];
+  }
 
  private:
   void SetPeriod(slong prec) {
@@ -59,12 +67,17 @@ class Oscillator {
   void SetMidpoints() {
     arb_get_mid_arb(damping_mid_[0], damping_[0]);
     arb_get_mid_arb(forcing_mid_[0], forcing_[0]);
+    fast_[0] = FromArb(damping_[0]);
+    fast_[1] = FromArb(damping_mid_[0]);
+    fast_[2] = FromArb(forcing_[0]);
+    fast_[3] = FromArb(forcing_mid_[0]);
   }
 
   Restoring restoring_;
   bool tracked_ = false;
   BallArray damping_{1}, forcing_{1}, damping_mid_{1}, forcing_mid_{1};
   BallArray two_pi_{1};
+  FastBall fast_[4];  // damping, its midpoint, forcing, its midpoint
 };
 
 }  // namespace check::flow

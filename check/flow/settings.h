@@ -22,6 +22,8 @@ struct FlowSettings {
   // Parameter balls at least this wide (half-width) are tracked in the set; narrower ones (the
   // doubles around 1/10) only enter as interval coefficients, at no extra cost per step.
   double track_parameters_from = 1e-15;
+  // Taylor series in balls of doubles (about 53 bits) instead of Arb at `precision`.
+  bool series_in_doubles = true;
 };
 
 // Defaults used by EnclosePeriodMap.
@@ -35,6 +37,7 @@ inline FlowSettings TightFlowSettings() {
   s.tolerance = 1e-36;
   s.min_step = 1e-6;
   s.max_steps = 4000;
+  s.series_in_doubles = false;
   return s;
 }
 

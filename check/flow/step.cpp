@@ -170,10 +170,11 @@ StepStatus TakeStep(const Oscillator& eq, const FlowSettings& s, arb_ptr t, arb_
                     std::string& why) {
   const slong prec = s.precision;
   const slong p = s.order;
-  SolutionSeries(eq, t, set.centre[0], set.centre[1], p, false, w.at_centre, prec, Coefficients::kAtCentre);
+  SolutionSeriesWith(s, eq, t, set.centre[0], set.centre[1], p, false, w.at_centre,
+                     Coefficients::kAtCentre);
   // The mean-value form needs the segment from the centre to each point: a box holding both.
   for (int c = 0; c < kDim; ++c) arb_union(w.eval_box[c], set.box[c], set.centre[c], prec);
-  SolutionSeries(eq, t, w.eval_box[0], w.eval_box[1], p, true, w.over_box, prec);
+  SolutionSeriesWith(s, eq, t, w.eval_box[0], w.eval_box[1], p, true, w.over_box);
 
   arb_sub(w.remaining[0], t_end, t, prec);
   const double remaining_lo = RangeFromBall(w.remaining[0]).lo;

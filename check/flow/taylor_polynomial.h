@@ -1,6 +1,6 @@
 #pragma once
 // The Taylor polynomial of a step and its Jacobian, evaluated at a step size or over a ball of
-// times (Horner form in ball arithmetic).
+// times (Horner form in ball arithmetic: in balls of doubles when the series was computed in them).
 #include <arb.h>
 
 #include "check/flow/taylor_series.h"

@@ -23,17 +23,12 @@ void SineCosineTerm(Series& s, slong i, slong prec) {
   arb_mul(s.cos_x[i], s.cos_x[i], s.inverse[i], prec);
 }
 
-// The same term differentiated along state component z (product rule on each summand).
+// The same term differentiated along component z: d(sin x)/dz = cos x dx/dz and
+// d(cos x)/dz = -sin x dx/dz as series in t, one Cauchy product each.
 void SineCosineGradientTerm(Series& s, int z, slong i, slong prec) {
   const slong o = z * kMaxTerms;
-  arb_ptr ds = s.dsin_x[o + i];
-  arb_ptr dc = s.dcos_x[o + i];
-  arb_dot(ds, nullptr, 0, s.dv[o], 1, s.cos_x[i - 1], -1, i, prec);
-  arb_dot(ds, ds, 0, s.v.data(), 1, s.dcos_x[o + i - 1], -1, i, prec);
-  arb_mul(ds, ds, s.inverse[i], prec);
-  arb_dot(dc, nullptr, 1, s.dv[o], 1, s.sin_x[i - 1], -1, i, prec);
-  arb_dot(dc, dc, 1, s.v.data(), 1, s.dsin_x[o + i - 1], -1, i, prec);
-  arb_mul(dc, dc, s.inverse[i], prec);
+  arb_dot(s.dsin_x[o + i], nullptr, 0, s.cos_x.data(), 1, s.dx[o + i], -1, i + 1, prec);
+  arb_dot(s.dcos_x[o + i], nullptr, 1, s.sin_x.data(), 1, s.dx[o + i], -1, i + 1, prec);
 }
 
 // The start state does not depend on the parameters: their gradients start at zero.
@@ -53,6 +48,7 @@ void SeedGradient(const Series& s, int gradients, Series& out) {
 
 void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcptr v0, slong order,
                     bool with_gradient, Series& s, slong prec, Coefficients which) {
+  s.in_doubles = false;
   const bool sine = eq.restoring() == Restoring::kSine;
   const int gradients = eq.gradients();
   arb_srcptr damping = eq.damping(which);
@@ -110,6 +106,17 @@ void SolutionSeries(const Oscillator& eq, arb_srcptr t, arb_srcptr x0, arb_srcpt
       arb_mul(s.dx[o + i + 1], s.dv[o + i], s.inverse[i + 1], prec);
     }
   }
+}
+
+void SolutionSeriesWith(const FlowSettings& settings, const Oscillator& eq, arb_srcptr t,
+                        arb_srcptr x0, arb_srcptr v0, slong order, bool with_gradient, Series& s,
+                        Coefficients which) {
+  if (!settings.series_in_doubles) {
+    SolutionSeries(eq, t, x0, v0, order, with_gradient, s, settings.precision, which);
+    return;
+  }
+  s.in_doubles = true;
+  FastSolutionSeries(eq, t, x0, v0, order, with_gradient, s.fast, which);
 }
 
 }  // namespace check::flow

@@ -52,43 +52,49 @@ bool InsideEnclosure(const EnclosureCase& k, const Vec2& enclosure, double x0, d
   return rx.lo - 1e-9 < x && x < rx.hi + 1e-9 && rv.lo - 1e-9 < v && v < rv.hi + 1e-9;
 }
 
+// Both arithmetics of the series: balls of doubles and Arb.
 TEST(APrioriEnclosure, HoldsExactTrajectoriesOrRefuses) {
   constexpr slong kPrec = 128;
-  for (const EnclosureCase& k : kCases) {
-    const Oscillator eq(k.restoring, kPrec);
-    SCOPED_TRACE(::testing::Message() << "start (" << k.x << ", " << k.v << ") t0=" << k.t0
-                                      << " h=" << k.h << " order=" << k.order);
-    FlowSettings settings;
-    settings.order = k.order;
-    Series over_box;
-    APrioriWork work;
-    StepWindow window;
-    Vec2 enclosure, top;
-    BallArray t(1), x(1), v(1);
-    arb_set_d(t[0], k.t0);
-    arb_set_d(x[0], k.x);
-    arb_set_d(v[0], k.v);
-    if (k.radius > 0) {
-      mag_set_d(arb_radref(x[0]), k.radius);
-      mag_set_d(arb_radref(v[0]), k.radius);
-    }
-    SolutionSeries(eq, t[0], x[0], v[0], k.order, false, over_box, kPrec);
-    arb_set_d(window.h[0], k.h);
-    arb_set_d(window.h_up[0], k.h);
-    arb_add(window.times[0], t[0], window.h[0], kPrec);
-    arb_union(window.times[0], window.times[0], t[0], kPrec);
-    const bool found = APrioriEnclosure(eq, settings, over_box, window, work, enclosure, top);
-    EXPECT_EQ(found, k.validates);
-    if (!found) continue;  // otherwise E must hold the trajectories, whatever the row expects
-    for (int j = 0; j <= 16; ++j) {
-      for (double cx : {-1.0, 0.0, 1.0}) {
-        for (double cv : {-1.0, 0.0, 1.0}) {
-          EXPECT_TRUE(InsideEnclosure(k, enclosure, k.x + cx * k.radius, k.v + cv * k.radius,
-                                      k.h * j / 16.0))
-              << "tau " << k.h * j / 16.0 << " corner " << cx << ", " << cv;
+  for (const bool doubles : {true, false}) {
+    for (const EnclosureCase& k : kCases) {
+      const Oscillator eq(k.restoring, kPrec);
+      SCOPED_TRACE(::testing::Message() << "start (" << k.x << ", " << k.v << ") t0=" << k.t0
+                                        << " h=" << k.h << " order=" << k.order
+                                        << (doubles ? " in doubles" : " in Arb"));
+      FlowSettings settings;
+      settings.order = k.order;
+      settings.precision = kPrec;
+      settings.series_in_doubles = doubles;
+      Series over_box;
+      APrioriWork work;
+      StepWindow window;
+      Vec2 enclosure, top;
+      BallArray t(1), x(1), v(1);
+      arb_set_d(t[0], k.t0);
+      arb_set_d(x[0], k.x);
+      arb_set_d(v[0], k.v);
+      if (k.radius > 0) {
+        mag_set_d(arb_radref(x[0]), k.radius);
+        mag_set_d(arb_radref(v[0]), k.radius);
+      }
+      SolutionSeriesWith(settings, eq, t[0], x[0], v[0], k.order, false, over_box);
+      arb_set_d(window.h[0], k.h);
+      arb_set_d(window.h_up[0], k.h);
+      arb_add(window.times[0], t[0], window.h[0], kPrec);
+      arb_union(window.times[0], window.times[0], t[0], kPrec);
+      const bool found = APrioriEnclosure(eq, settings, over_box, window, work, enclosure, top);
+      EXPECT_EQ(found, k.validates);
+      if (!found) continue;  // otherwise E must hold the trajectories, whatever the row expects
+      for (int j = 0; j <= 16; ++j) {
+        for (double cx : {-1.0, 0.0, 1.0}) {
+          for (double cv : {-1.0, 0.0, 1.0}) {
+            EXPECT_TRUE(InsideEnclosure(k, enclosure, k.x + cx * k.radius, k.v + cv * k.radius,
+                                        k.h * j / 16.0))
+                << "tau " << k.h * j / 16.0 << " corner " << cx << ", " << cv;
+          }
         }
       }
-    }
+  }
   }
 }
 
@@ -98,48 +104,53 @@ TEST(APrioriEnclosure, HoldsExactTrajectoriesOrRefuses) {
 // than E's own width.
 TEST(APrioriEnclosure, HoldsEveryParameterOfTheBox) {
   constexpr slong kPrec = 128;
-  constexpr slong kOrder = 12;
-  const double c_lo = 0.05, c_hi = 0.15, a_lo = 0.5, a_hi = 1.5;
-  BallArray damping(1), forcing(1), t(1), x(1), v(1);
-  arb_set_d(damping[0], (c_lo + c_hi) / 2);
-  mag_set_d(arb_radref(damping[0]), (c_hi - c_lo) / 2);
-  arb_set_d(forcing[0], (a_lo + a_hi) / 2);
-  mag_set_d(arb_radref(forcing[0]), (a_hi - a_lo) / 2);
-  const Oscillator eq(kSin, damping[0], forcing[0], true, kPrec);
-  const double t0 = 0.3, h = 0.05, x0 = 2.4, v0 = -0.2;
-  arb_set_d(t[0], t0);
-  arb_set_d(x[0], x0);
-  arb_set_d(v[0], v0);
-  FlowSettings settings;
-  settings.order = kOrder;
-  Series over_box, point;
-  APrioriWork work;
-  StepWindow window;
-  Vec2 enclosure, top;
-  SolutionSeries(eq, t[0], x[0], v[0], kOrder, false, over_box, kPrec);
-  arb_set_d(window.h[0], h);
-  arb_set_d(window.h_up[0], h);
-  arb_add(window.times[0], t[0], window.h[0], kPrec);
-  arb_union(window.times[0], window.times[0], t[0], kPrec);
-  ASSERT_TRUE(APrioriEnclosure(eq, settings, over_box, window, work, enclosure, top));
-  BallArray c(1), a(1);
-  for (double cc : {c_lo, c_hi}) {
-    for (double aa : {a_lo, a_hi}) {
-      arb_set_d(c[0], cc);
-      arb_set_d(a[0], aa);
-      const Oscillator corner(kSin, c[0], a[0], false, kPrec);
-      SolutionSeries(corner, t[0], x[0], v[0], kOrder + 1, false, point, kPrec);
-      for (int k = 0; k < kDim; ++k) {
-        EXPECT_TRUE(arb_contains(top[k], point.coefficient(k, kOrder + 1))) << cc << " " << aa << " " << k;
+  for (const bool doubles : {true, false}) {
+    SCOPED_TRACE(doubles ? "in doubles" : "in Arb");
+    constexpr slong kOrder = 12;
+    const double c_lo = 0.05, c_hi = 0.15, a_lo = 0.5, a_hi = 1.5;
+    BallArray damping(1), forcing(1), t(1), x(1), v(1);
+    arb_set_d(damping[0], (c_lo + c_hi) / 2);
+    mag_set_d(arb_radref(damping[0]), (c_hi - c_lo) / 2);
+    arb_set_d(forcing[0], (a_lo + a_hi) / 2);
+    mag_set_d(arb_radref(forcing[0]), (a_hi - a_lo) / 2);
+    const Oscillator eq(kSin, damping[0], forcing[0], true, kPrec);
+    const double t0 = 0.3, h = 0.05, x0 = 2.4, v0 = -0.2;
+    arb_set_d(t[0], t0);
+    arb_set_d(x[0], x0);
+    arb_set_d(v[0], v0);
+    FlowSettings settings;
+    settings.order = kOrder;
+    settings.precision = kPrec;
+    settings.series_in_doubles = doubles;
+    Series over_box, point;
+    APrioriWork work;
+    StepWindow window;
+    Vec2 enclosure, top;
+    SolutionSeriesWith(settings, eq, t[0], x[0], v[0], kOrder, false, over_box);
+    arb_set_d(window.h[0], h);
+    arb_set_d(window.h_up[0], h);
+    arb_add(window.times[0], t[0], window.h[0], kPrec);
+    arb_union(window.times[0], window.times[0], t[0], kPrec);
+    ASSERT_TRUE(APrioriEnclosure(eq, settings, over_box, window, work, enclosure, top));
+    BallArray c(1), a(1);
+    for (double cc : {c_lo, c_hi}) {
+      for (double aa : {a_lo, a_hi}) {
+        arb_set_d(c[0], cc);
+        arb_set_d(a[0], aa);
+        const Oscillator corner(kSin, c[0], a[0], false, kPrec);
+        SolutionSeries(corner, t[0], x[0], v[0], kOrder + 1, false, point, kPrec);
+        for (int k = 0; k < kDim; ++k) {
+          EXPECT_TRUE(arb_contains(top[k], point.coefficient(k, kOrder + 1))) << cc << " " << aa << " " << k;
+        }
+        for (int j = 0; j <= 8; ++j) {
+          long double xx = x0, vv = v0;
+          testing::Rk4Pendulum(t0, h * j / 8, xx, vv, cc, aa);
+          const Range rx = RangeFromBall(enclosure[0]), rv = RangeFromBall(enclosure[1]);
+          EXPECT_TRUE(rx.lo - 1e-9 < xx && xx < rx.hi + 1e-9 && rv.lo - 1e-9 < vv && vv < rv.hi + 1e-9)
+              << cc << " " << aa << " tau " << h * j / 8;
+        }
       }
-      for (int j = 0; j <= 8; ++j) {
-        long double xx = x0, vv = v0;
-        testing::Rk4Pendulum(t0, h * j / 8, xx, vv, cc, aa);
-        const Range rx = RangeFromBall(enclosure[0]), rv = RangeFromBall(enclosure[1]);
-        EXPECT_TRUE(rx.lo - 1e-9 < xx && xx < rx.hi + 1e-9 && rv.lo - 1e-9 < vv && vv < rv.hi + 1e-9)
-            << cc << " " << aa << " tau " << h * j / 8;
-      }
-    }
+  }
   }
 }
 
