@@ -44,8 +44,8 @@ ResultMessage ResultOf(const CellId& id) {
   return r;
 }
 
-// Answers at once, waiting by spinning (the scan's worker polls every 0.2 ms
-// instead, which adds at most that to a cell): what is measured is rank 0.
+// Answers at once, waiting by spinning (the scan's worker polls with a growing
+// pause instead, PollPause): what is measured is rank 0.
 void Worker() {
   RankMessage message;
   while (true) {
