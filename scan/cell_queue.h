@@ -4,7 +4,8 @@
 // cost first, so that the long cells start early and do not finish last on a
 // few workers while the others idle; ties by cell id. The expected cost of a
 // half is its parent's measured wall time (the halves lie where the parent's
-// proof ran); a cell of the starting grid has none (0).
+// proof ran), or nothing for the half that holds the parent's failed box (it
+// fails again, fast; CellScheduler); a cell of the starting grid has none (0).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,23 @@
 #include "scan/cell_scheduler.h"
 
+namespace {
+
+bool Overlap(const DoubleBounds& a, const DoubleBounds& b) { return a.lo <= b.hi && b.lo <= a.hi; }
+
+// What a half of a cell that was not proved is expected to cost: the parent's
+// wall time, since the halves lie where the parent's proof ran; but nothing
+// for a half that holds the parameters of the parent's failed box. That half
+// fails there again, about as fast as a failing cell does (in the default
+// window none of them proved, and they took a quarter of their siblings'
+// time), so its siblings go first and the last cells of a level are cheap.
+double ExpectedSecondsOfHalf(const ScanGeometry& geometry, const CellRecord& parent, const CellId& half) {
+  const std::vector<DoubleBounds>& box = parent.failed_box;  // angle, velocity, damping, forcing
+  if (box.size() == 4 && Overlap(box[2], geometry.Damping(half)) && Overlap(box[3], geometry.Forcing(half))) return 0;
+  return parent.wall_seconds;
+}
+
+}  // namespace
+
 CellScheduler::CellScheduler(const ScanGeometry& geometry, const ScanRunSettings& settings, JournalWriter& journal,
                              ScanCells& cells)
     : geometry_(geometry), settings_(settings), journal_(journal), cells_(cells), proved_share_(ProvedShare(geometry, cells)) {
@@ -11,7 +29,7 @@ CellScheduler::CellScheduler(const ScanGeometry& geometry, const ScanRunSettings
 double CellScheduler::ExpectedSeconds(const CellId& id) const {
   if (id.level == 0) return 0;
   const auto parent = cells_.find(CellId{id.level - 1, id.i / 2, id.j / 2});
-  return parent == cells_.end() ? 0 : parent->second.wall_seconds;
+  return parent == cells_.end() ? 0 : ExpectedSecondsOfHalf(geometry_, parent->second, id);
 }
 
 bool CellScheduler::Take(CellId* id) {
@@ -35,7 +53,9 @@ bool CellScheduler::Finish(const CellRecord& record, std::string* why) {
   cells_[record.id] = record;
   if (record.proved) proved_share_ += CellShare(geometry_, record.id);
   if (!record.Decided() && geometry_.CanSplit(record.id)) {
-    for (const CellId& child : geometry_.Children(record.id)) queue_.Add(child, record.wall_seconds);
+    for (const CellId& child : geometry_.Children(record.id)) {
+      queue_.Add(child, ExpectedSecondsOfHalf(geometry_, record, child));
+    }
   }
   ++done_this_run_;
   if (settings_.observer != nullptr) {

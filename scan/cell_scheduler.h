@@ -37,7 +37,7 @@ class CellScheduler {
   std::size_t in_progress() const { return in_progress_.size(); }
 
  private:
-  // The parent's wall time, the expected cost of each of its halves.
+  // The expected cost of a half, from its parent's record (for CellQueue).
   double ExpectedSeconds(const CellId& id) const;
 
   const ScanGeometry& geometry_;

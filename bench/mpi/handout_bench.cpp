@@ -6,12 +6,17 @@
 // line, queues four halves, takes the next cell and sends it; every worker
 // has one cell in flight. The second benchmark also appends the journal line
 // (written at once and synchronised to the disk by the journal writer's thread, as the scan does).
+// The last two measure what a rank costs its core while it waits 50 ms for a
+// message that does not come (rank 0 while every worker proves): its CPU time
+// with the scan's growing pause and with a fixed pause of 0.1 ms.
 #include <benchmark/benchmark.h>
 #include <mpi.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "scan/journal.h"
 #include "scan/cell_queue.h"
@@ -39,8 +44,8 @@ ResultMessage ResultOf(const CellId& id) {
   return r;
 }
 
-// Answers at once, waiting by spinning (the scan's worker polls every 0.2 ms
-// instead, which adds at most that to a cell): what is measured is rank 0.
+// Answers at once, waiting by spinning (the scan's worker polls with a growing
+// pause instead, PollPause): what is measured is rank 0.
 void Worker() {
   RankMessage message;
   while (true) {
@@ -90,10 +95,30 @@ void HandOut(benchmark::State& state, bool journal_lines) {
   std::remove(path);
 }
 
+constexpr double kIdleSeconds = 0.05;
+constexpr int kNoSuchTag = 99;
+
+void BM_IdleWaitWithPollPause(benchmark::State& state) {
+  RankMessage message;
+  for (auto _ : state) benchmark::DoNotOptimize(ReceiveTagWithin(kNoSuchTag, kIdleSeconds, &message));
+}
+
+void BM_IdleWaitPollingEvery100us(benchmark::State& state) {
+  RankMessage message;
+  for (auto _ : state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kIdleSeconds);
+    while (std::chrono::steady_clock::now() < deadline && !ReceiveWaiting(&message)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+}
+
 void BM_HandOutCells(benchmark::State& state) { HandOut(state, false); }
 void BM_HandOutCellsAndJournal(benchmark::State& state) { HandOut(state, true); }
 BENCHMARK(BM_HandOutCells)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_HandOutCellsAndJournal)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_IdleWaitWithPollPause)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_IdleWaitPollingEvery100us)->MinTime(1.0)->UseRealTime();
 
 }  // namespace
 

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "proof/interrupt.h"
+#include "scan/mpi/poll_pause.h"
 
 namespace {
 
@@ -41,18 +41,20 @@ bool ReceiveWaiting(RankMessage* message) {
 }
 
 bool ReceiveUnlessInterrupted(RankMessage* message) {
+  PollPause pause;
   while (InterruptSignal() == 0) {
     if (ReceiveWaiting(message)) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    pause.Wait();
   }
   return false;
 }
 
 bool ReceiveTagWithin(int tag, double seconds, RankMessage* message) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  PollPause pause;
   while (std::chrono::steady_clock::now() < deadline) {
     if (!ReceiveWaiting(message)) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      pause.Wait();
     } else if (message->tag == tag) {
       return true;
     }

@@ -5,13 +5,13 @@
 #include <map>
 #include <ostream>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "proof/interrupt.h"
 #include "scan/cell_scheduler.h"
 #include "scan/mpi/rank_link.h"
 #include "scan/mpi/rank_messages.h"
+#include "scan/mpi/poll_pause.h"
 
 namespace {
 
@@ -50,6 +50,7 @@ class Scheduler {
       last_heard_[rank] = Clock::now();
     }
     auto last_check = Clock::now();
+    PollPause pause;
     while (!scheduler_.Done()) {
       if (InterruptSignal() != 0) return Interrupted(why);
       if (Clock::now() - last_check > std::chrono::seconds(1)) {
@@ -60,9 +61,10 @@ class Scheduler {
       }
       RankMessage message;
       if (!ReceiveWaiting(&message)) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        pause.Wait();
         continue;
       }
+      pause.Heard();
       const ScanEnd end = Handle(message, why);
       if (end == ScanEnd::kInterrupted) return Interrupted(why);
       if (end != ScanEnd::kDecided) return end;
@@ -80,14 +82,16 @@ class Scheduler {
     const auto start = Clock::now();
     auto last_answer = start;
     std::string ignored;
+    PollPause pause;
     while (!in_progress_.empty() && Clock::now() - start < std::chrono::duration<double>(kStopWaitSeconds) &&
            Clock::now() - last_answer < std::chrono::duration<double>(kStopQuietSeconds)) {
       RankMessage message;
       if (ReceiveWaiting(&message)) {
         if (message.tag == kResultTag) last_answer = Clock::now();
         Handle(message, &ignored);
+        pause.Heard();
       } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        pause.Wait();
       }
     }
   }

@@ -95,6 +95,52 @@ TEST_F(Scheduler, CellsFinishedBeforeAreNotHandedOutAndTheirFailedOnesHalvesAre)
   EXPECT_EQ(CellName(id), "L0-1-0");  // a lower level first
 }
 
+// The halves of a failed cell go out after their parent's cheaper cells
+// would, except the half that holds the parent's failed box: it fails there
+// again, fast, so it goes after its siblings. The same order when the halves
+// are queued at the parent's end and when a resumed scan finds them waiting.
+TEST_F(Scheduler, TheHalfThatHoldsTheParentsFailedBoxGoesAfterItsSiblings) {
+  struct Case {
+    const char* what;
+    std::vector<DoubleBounds> failed_box;  // angle, velocity[, damping, forcing]
+    std::vector<std::string> order;        // the halves of L0-0-0 (c in [0.08, 0.10]) as they are handed out
+  };
+  const DoubleBounds x{1.0, 1.0078125}, v{-0.5, -0.49609375};
+  const DoubleBounds c_low{0.081, 0.0811}, c_high{0.095, 0.0951}, c_between{0.0899, 0.0901};
+  const DoubleBounds a_low{0.97, 0.9701}, a_high{1.02, 1.0201};
+  const std::vector<Case> cases = {
+      {"low c, low A", {x, v, c_low, a_low}, {"L1-0-1", "L1-1-0", "L1-1-1", "L1-0-0"}},
+      {"high c, low A", {x, v, c_high, a_low}, {"L1-0-0", "L1-0-1", "L1-1-1", "L1-1-0"}},
+      {"low c, high A", {x, v, c_low, a_high}, {"L1-0-0", "L1-1-0", "L1-1-1", "L1-0-1"}},
+      {"on the line between two halves", {x, v, c_between, a_low}, {"L1-0-1", "L1-1-1", "L1-0-0", "L1-1-0"}},
+      {"a failed box without parameters", {x, v}, {"L1-0-0", "L1-0-1", "L1-1-0", "L1-1-1"}},
+  };
+  const CellId failing{0, 0, 0}, proved{0, 1, 0};
+  for (const Case& c : cases) {
+    CellRecord failed = Ended(failing, false);
+    failed.failed_box = c.failed_box;
+    for (const bool resumed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (resumed ? ", resumed" : ", queued at the end"));
+      cells_.clear();
+      if (resumed) {
+        cells_[failing] = failed;
+        cells_[proved] = Ended(proved, true);
+      }
+      CellScheduler scheduler(geometry_, settings_, journal_, cells_);
+      std::string why;
+      CellId id;
+      if (!resumed) {
+        ASSERT_TRUE(scheduler.Take(&id) && scheduler.Take(&id));
+        ASSERT_TRUE(scheduler.Finish(Ended(proved, true), &why)) << why;
+        ASSERT_TRUE(scheduler.Finish(failed, &why)) << why;
+      }
+      std::vector<std::string> order;
+      while (scheduler.Take(&id)) order.push_back(CellName(id));
+      EXPECT_EQ(order, c.order);
+    }
+  }
+}
+
 // Every request of a scan with a stand-in prover that takes a few
 // milliseconds: the threads it was given, and the threads in use at once.
 struct ThreadUse {
