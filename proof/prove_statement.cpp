@@ -14,6 +14,7 @@
 #include "proof/bisection.h"
 #include "proof/certificate_writer.h"
 #include "proof/interrupt.h"
+#include "proof/parameter_area.h"
 #include "proof/parameter_text.h"
 #include "proof/refutation.h"
 #include "proof/refutation_certificate.h"
@@ -140,13 +141,7 @@ void WriteStatistics(std::ostream& data, const std::clock_t start, const Stateme
 // The starting box, times the parameter box unless it is the default.
 SearchingArea RootBox(SearchingArea (*starting_area)(), const PendulumParameters& parameters) {
   const SearchingArea state = starting_area();
-  if (IsDefault(parameters)) return state;
-  INTERVAL_VECTOR root(4);
-  root(1) = state(1);
-  root(2) = state(2);
-  root(3) = parameters.damping;
-  root(4) = parameters.forcing;
-  return SearchingArea(root);
+  return IsDefault(parameters) ? state : WithParameters(state, parameters);
 }
 
 // After a failure: a refutation with its certificate, or undecided; on

@@ -9,6 +9,7 @@
 #include "flow/flow_map.h"
 #include "flow/flow_streams.h"
 #include "flow/solution.h"
+#include "proof/parameter_area.h"
 #include "proof/witness_search.h"
 
 namespace {
@@ -24,15 +25,6 @@ class NullBuffer : public std::streambuf {
  protected:
   int overflow(int c) override { return c; }
 };
-
-SearchingArea WithParameters(const SearchingArea& state, const PendulumParameters& p) {
-  INTERVAL_VECTOR box(4);
-  box(1) = state(1);
-  box(2) = state(2);
-  box(3) = p.damping;
-  box(4) = p.forcing;
-  return SearchingArea(box);
-}
 
 // The images of the witness for every parameter of p surely violate the
 // Consequence: the image for the whole box, or else (splits left) the images
