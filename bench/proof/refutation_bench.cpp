@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/proof/survey_points.h"
 #include "flow/flow_map.h"
 #include "proof/refutation.h"
 
@@ -32,24 +33,7 @@ namespace {
 const char* const kNames[] = {"Cond11", "Cond12", "Cond13", "Cond21", "Cond22",
                               "Cond23", "Cond31", "Cond32", "Cond33", "Cond4"};
 
-struct Point {
-  double c, a;
-  std::string verdicts;  // one character per statement
-};
-
-std::vector<Point> ReadSurvey(const char* path) {
-  std::ifstream in(path);
-  std::vector<Point> points;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    Point p;
-    fields >> p.c >> p.a;
-    for (std::string v; fields >> v;) p.verdicts += v;
-    if (p.verdicts.size() == 10) points.push_back(p);
-  }
-  return points;
-}
+using Point = SurveyPoint;
 
 struct Try {
   const Point* point;

@@ -16,26 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/proof/survey_points.h"
 #include "proof/cell_proof.h"
 
 namespace {
 
-struct Point {
-  double c, a;
-};
-
-std::vector<Point> FailingPoints(const char* path) {
-  std::ifstream in(path);
-  std::vector<Point> points;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    Point p;
-    fields >> p.c >> p.a;
-    bool fails = false;
-    for (std::string v; fields >> v;) fails = fails || v == "0";
-    if (fails) points.push_back(p);
-  }
+// The survey's points where some statement fails.
+std::vector<SurveyPoint> FailingPoints(const char* path) {
+  std::vector<SurveyPoint> points = ReadSurvey(path);
+  points.erase(std::remove_if(points.begin(), points.end(),
+                              [](const SurveyPoint& p) { return p.verdicts.find('0') == std::string::npos; }),
+               points.end());
   return points;
 }
 
@@ -64,7 +55,7 @@ int main(int argc, char** argv) {
   const int jobs = argc > 5 ? std::atoi(argv[5]) : 1;
   const std::string dir = (std::filesystem::temp_directory_path() / "refutation-cost-bench").string();
   std::filesystem::create_directories(dir);
-  const std::vector<Point> points = FailingPoints(argv[1]);
+  const std::vector<SurveyPoint> points = FailingPoints(argv[1]);
   std::vector<double> without, with, ratio;
   int refuted = 0;
   for (size_t i = 0; i < points.size(); i += static_cast<size_t>(every)) {
